@@ -1,0 +1,348 @@
+#define LOG_TAG "VeskZuvCamProfiles"
+
+#include "VeskZuvCamProfiles.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <memory>
+
+#include <expat.h>
+#include <log/log.h>
+#include <utils/Mutex.h>
+#include <utils/String8.h>
+#include <utils/Vector.h>
+
+// Host tests compile this file with a path of their own so that they never
+// touch a real /vendor; every other build reads the vendor file.
+#ifndef VESK_CAMPROFILES_PATH
+#define VESK_CAMPROFILES_PATH "/vendor/etc/vesk_camprofiles.xml"
+#endif
+
+namespace android {
+
+namespace {
+
+const char kProfilePath[] = VESK_CAMPROFILES_PATH;
+
+// The loader feeds the parser this many bytes at a time, so a file of any
+// size costs one parser buffer, never the whole file.
+constexpr int kReadChunkSize = 512;
+
+}  // namespace
+
+// Accepted fpsRange values. The empty row lets a profile say "no range".
+/*static*/ const VeskZuvCamProfiles::NameToTagMap VeskZuvCamProfiles::sFPSNameMap[] = {
+        {"", 0},      {"10,10", 1}, {"15,15", 2}, {"5,20", 3},  {"15,20", 4},
+        {"20,20", 5}, {"24,24", 6}, {"5,30", 7},  {"30,30", 8},
+};
+
+/*static*/ Mutex VeskZuvCamProfiles::sLock;
+/*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::sInstance = nullptr;
+/*static*/ bool VeskZuvCamProfiles::sIsInitialized = false;
+
+VeskZuvCamProfiles::VeskZuvCamProfiles() = default;
+
+VeskZuvCamProfiles::~VeskZuvCamProfiles() {
+    for (size_t i = 0; i < mPackageProfiles.size(); i++) {
+        delete mPackageProfiles[i];
+    }
+    mPackageProfiles.clear();
+    for (size_t i = 0; i < mEvictedPackageProfiles.size(); i++) {
+        delete mEvictedPackageProfiles[i];
+    }
+    mEvictedPackageProfiles.clear();
+}
+
+void VeskZuvCamProfiles::dump() const {
+    const size_t packageCount = mPackageProfiles.size();
+    for (size_t i = 0; i < packageCount; i++) {
+        const PackageProfiles* profiles = mPackageProfiles[i];
+        if (profiles == nullptr) {
+            ALOGI("[%s] mPackageProfiles[%zu/%zu] is NULL", __func__, i + 1, packageCount);
+            continue;
+        }
+        ALOGI("[%s] mPackageProfiles[%zu/%zu], packagename[%s] supportedPreviewSizes:[%s] "
+              "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange:[%d,%d]",
+              __func__, i + 1, packageCount, profiles->packageName,
+              profiles->supportedPreviewSizes.c_str(), profiles->supportedVideoSizes.c_str(),
+              profiles->supportedPictureSizes.c_str(), profiles->minFps, profiles->maxFps);
+    }
+
+    const size_t evictedCount = mEvictedPackageProfiles.size();
+    for (size_t i = 0; i < evictedCount; i++) {
+        const EvictedPackageProfiles* evicted = mEvictedPackageProfiles[i];
+        if (evicted == nullptr) {
+            ALOGI("[%s] mEvictedPackageProfiles[%zu/%zu] is NULL", __func__, i + 1, evictedCount);
+            continue;
+        }
+        ALOGI("[%s] mEvictedPackageProfiles[%zu/%zu], comingpackagename[%s] stillpackagename[%s]",
+              __func__, i + 1, evictedCount, evicted->comingPackageName,
+              evicted->stillPackageName);
+    }
+}
+
+/*static*/ int VeskZuvCamProfiles::findTagForName(const NameToTagMap* map, size_t count,
+                                                  const char* name) {
+    for (size_t i = 0; i < count; i++) {
+        if (strcmp(map[i].name, name) == 0) return map[i].tag;
+    }
+    return -1;
+}
+
+/*static*/ int VeskZuvCamProfiles::parse_pair(const char* str, int* first, int* second,
+                                              char delim, char** end) {
+    char* afterFirst = nullptr;
+    long firstValue = strtol(str, &afterFirst, 10);
+    // The terminating NUL is never a delimiter, even when delim is '\0':
+    // reading on past it would leave the string.
+    if (*afterFirst != delim || *afterFirst == '\0') {
+        ALOGE("[%s] Cannot find delimeter (%c) in str=%s", __func__, delim, str);
+        return -1;
+    }
+
+    char* afterSecond = nullptr;
+    long secondValue = strtol(afterFirst + 1, &afterSecond, 10);
+    *first = static_cast<int>(firstValue);
+    *second = static_cast<int>(secondValue);
+    if (end != nullptr) *end = afterSecond;
+    return 0;
+}
+
+/*static*/ void VeskZuvCamProfiles::parseFpsRange(const char* str, int* min, int* max) {
+    *min = -1;
+    *max = -1;
+    if (str == nullptr) return;
+    // A failed parse has already logged and left both at -1.
+    (void)parse_pair(str, min, max, ',', nullptr);
+}
+
+namespace {
+
+const char* const kPackageAttributes[] = {
+        "name", "supportedPreviewSizes", "supportedVideoSizes", "supportedPictureSizes",
+        "fpsRange",
+};
+constexpr size_t kPackageAttributeCount = sizeof kPackageAttributes / sizeof kPackageAttributes[0];
+
+const char* const kEvictedPackageAttributes[] = {"comingname", "stillname"};
+constexpr size_t kEvictedPackageAttributeCount =
+        sizeof kEvictedPackageAttributes / sizeof kEvictedPackageAttributes[0];
+
+// Expat lists attributes as name/value pairs and ends the list with a null
+// name. Reads the names at positions 0, 2, 4, ... into found, leaving null
+// for every position past the end of the list, so nothing after the
+// terminator is ever read. True when all count names are the expected ones.
+bool readLeadingNames(const char** atts, const char* const* expected, size_t count,
+                      const char** found) {
+    bool matches = true;
+    bool ended = false;
+    for (size_t i = 0; i < count; i++) {
+        found[i] = ended ? nullptr : atts[2 * i];
+        if (found[i] == nullptr) {
+            ended = true;
+            matches = false;
+            continue;
+        }
+        if (matches && strcmp(found[i], expected[i]) != 0) matches = false;
+    }
+    return matches;
+}
+
+// Printing a null through %s is undefined; the warnings spell it out instead.
+const char* orNull(const char* text) {
+    return text != nullptr ? text : "(null)";
+}
+
+// Copies at most 127 characters and always terminates, as the records promise.
+void copyName(char (&dst)[128], const char* src) {
+    strncpy(dst, src, sizeof dst - 1);
+    dst[sizeof dst - 1] = '\0';
+}
+
+}  // namespace
+
+/*static*/ VeskZuvCamProfiles::PackageProfiles* VeskZuvCamProfiles::createPackageProfiles(
+        const char** atts) {
+    const char* names[kPackageAttributeCount];
+    if (!readLeadingNames(atts, kPackageAttributes, kPackageAttributeCount, names)) {
+        ALOGW("[%s] unknown Package atts[0]:%s atts[2]:%s atts[4]:%s atts[6]:%s atts[8]:%s",
+              __func__, orNull(names[0]), orNull(names[1]), orNull(names[2]), orNull(names[3]),
+              orNull(names[4]));
+        return nullptr;
+    }
+
+    const char* fpsRange = atts[9];
+    if (findTagForName(sFPSNameMap, sizeof sFPSNameMap / sizeof sFPSNameMap[0], fpsRange) < 0) {
+        ALOGW("[%s] unknown Package fpsRange[%s] is not support", __func__, fpsRange);
+        return nullptr;
+    }
+
+    // Value-initialised: every byte of the name and both rates start at zero.
+    PackageProfiles* profiles = new PackageProfiles();
+    copyName(profiles->packageName, atts[1]);
+    profiles->supportedPreviewSizes.append(atts[3]);
+    profiles->supportedVideoSizes.append(atts[5]);
+    profiles->supportedPictureSizes.append(atts[7]);
+    profiles->minFps = -1;
+    profiles->maxFps = -1;
+    if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
+
+    ALOGI("[%s] packagename [%s], supportedPreviewSizes:[%s] supportedVideoSizes:[%s] "
+          "supportedPictureSizes:[%s] fpsRange[%d,%d]",
+          __func__, profiles->packageName, profiles->supportedPreviewSizes.c_str(),
+          profiles->supportedVideoSizes.c_str(), profiles->supportedPictureSizes.c_str(),
+          profiles->minFps, profiles->maxFps);
+    return profiles;
+}
+
+/*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
+VeskZuvCamProfiles::createEvictedPackageProfiles(const char** atts) {
+    const char* names[kEvictedPackageAttributeCount];
+    if (!readLeadingNames(atts, kEvictedPackageAttributes, kEvictedPackageAttributeCount, names)) {
+        // Devices have always logged "Package" here; log readers match on it.
+        ALOGW("[%s] unknown Package atts[0]:%s atts[2]:%s", __func__, orNull(names[0]),
+              orNull(names[1]));
+        return nullptr;
+    }
+
+    EvictedPackageProfiles* evicted = new EvictedPackageProfiles();
+    copyName(evicted->comingPackageName, atts[1]);
+    copyName(evicted->stillPackageName, atts[3]);
+
+    ALOGI("[%s] comingpackagename:[%s], stillpackagename:[%s] ", __func__,
+          evicted->comingPackageName, evicted->stillPackageName);
+    return evicted;
+}
+
+/*static*/ void VeskZuvCamProfiles::startElementHandler(void* userData, const char* name,
+                                                       const char** atts) {
+    VeskZuvCamProfiles* profiles = static_cast<VeskZuvCamProfiles*>(userData);
+    // A rejected element still takes its slot, so positions match the file.
+    if (strcmp(name, "Package") == 0) {
+        profiles->mPackageProfiles.add(createPackageProfiles(atts));
+        return;
+    }
+    if (strcmp(name, "EvictedPackage") == 0) {
+        profiles->mEvictedPackageProfiles.add(createEvictedPackageProfiles(atts));
+    }
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+
+struct ParserFreer {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+}  // namespace
+
+/*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::createInstanceFromXmlFile(const char* path) {
+    // Declared in release order: the registry (when not handed out) goes
+    // first, then the parser, then the file.
+    std::unique_ptr<FILE, FileCloser> file(fopen(path, "r"));
+    if (file == nullptr) {
+        int error = errno;
+        ALOGE("[%s] open %s failed! errno = %d reason = %s", __func__, path, error,
+              strerror(error));
+        return nullptr;
+    }
+
+    std::unique_ptr<XML_ParserStruct, ParserFreer> parser(XML_ParserCreate(nullptr));
+    if (parser == nullptr) {
+        ALOGE("[%s] failed to create the XML parser", __func__);
+        return nullptr;
+    }
+
+    std::unique_ptr<VeskZuvCamProfiles> profiles(new VeskZuvCamProfiles());
+    XML_SetUserData(parser.get(), profiles.get());
+    XML_SetElementHandler(parser.get(), startElementHandler, nullptr);
+
+    bool fileIsEmpty = true;
+    for (;;) {
+        void* buffer = XML_GetBuffer(parser.get(), kReadChunkSize);
+        if (buffer == nullptr) {
+            ALOGE("[%s] failed to in call to XML_GetBuffer()", __func__);
+            return nullptr;
+        }
+
+        size_t length = fread_unlocked(buffer, 1, kReadChunkSize, file.get());
+        if (ferror(file.get())) {
+            ALOGE("[%s] failed in call to read", __func__);
+            return nullptr;
+        }
+        if (length > 0) fileIsEmpty = false;
+
+        bool isFinal = length == 0;
+        // A parser that has failed reports nothing more, so reading on would
+        // only waste time, or never end on an endless input. What it built
+        // before the error is kept: shipped files may rely on that. An empty
+        // file is the usual way to ship "no profiles", so it is not an error.
+        if (XML_ParseBuffer(parser.get(), static_cast<int>(length), isFinal) ==
+                    XML_STATUS_ERROR &&
+            !fileIsEmpty) {
+            ALOGE("[%s] malformed XML at line %lu: %s", __func__,
+                  static_cast<unsigned long>(XML_GetErrorLineNumber(parser.get())),
+                  XML_ErrorString(XML_GetErrorCode(parser.get())));
+            return profiles.release();
+        }
+        if (isFinal) return profiles.release();
+    }
+}
+
+namespace {
+
+// First non-null record whose key equals name; positions in the line count
+// null slots, so they match the element's place in the file.
+template <typename Record>
+Record* findFirst(const Vector<Record*>& slots, char (Record::*key)[128], const char* name,
+                  const char* recordKind) {
+    const size_t count = slots.size();
+    for (size_t i = 0; i < count; i++) {
+        Record* record = slots[i];
+        if (record == nullptr || strcmp(record->*key, name) != 0) continue;
+        ALOGI("select appropriate %s [%zu/%zu]", recordKind, i + 1, count);
+        return record;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+/*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::getInstance() {
+    // Held across the whole load, so callers arriving meanwhile wait for it
+    // and at most one load ever succeeds.
+    Mutex::Autolock lock(sLock);
+    if (sIsInitialized) return sInstance;
+
+    VeskZuvCamProfiles* loaded = createInstanceFromXmlFile(kProfilePath);
+    if (loaded == nullptr) return nullptr;
+    sInstance = loaded;
+    sIsInitialized = true;
+    return loaded;
+}
+
+// The searches run unlocked: a published registry never changes and is never freed.
+/*static*/ VeskZuvCamProfiles::PackageProfiles* VeskZuvCamProfiles::getPackageProfiles(
+        const String8& packageName) {
+    VeskZuvCamProfiles* profiles = getInstance();
+    if (profiles == nullptr) return nullptr;
+    return findFirst(profiles->mPackageProfiles, &PackageProfiles::packageName,
+                     packageName.c_str(), "PackageProfiles");
+}
+
+/*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
+VeskZuvCamProfiles::getEvictedPackageProfiles(const String8& comingName) {
+    VeskZuvCamProfiles* profiles = getInstance();
+    if (profiles == nullptr) return nullptr;
+    return findFirst(profiles->mEvictedPackageProfiles,
+                     &EvictedPackageProfiles::comingPackageName, comingName.c_str(),
+                     "EvictedPackageProfiles");
+}
+
+}  // namespace android
