@@ -1,0 +1,105 @@
+// The records callers read directly, and what dump writes about a registry.
+#include <VeskZuvCamProfiles.h>
+
+#include <stddef.h>
+
+#include <memory>
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/Profiles.h"
+#include "support/TempDir.h"
+
+using android::String8;
+using android::VeskZuvCamProfiles;
+using vesk_test::I;
+using vesk_test::LogCapture;
+using vesk_test::LogLine;
+
+namespace {
+
+using Package = VeskZuvCamProfiles::PackageProfiles;
+using Evicted = VeskZuvCamProfiles::EvictedPackageProfiles;
+using Row = VeskZuvCamProfiles::NameToTagMap;
+
+// Callers compiled against the device's headers read these offsets directly.
+TEST(RecordLayout, MatchesTheDeviceLayout) {
+    static_assert(sizeof(void*) == 8, "the layout below is the LP64 one");
+    EXPECT_EQ(sizeof(String8), sizeof(void*));
+
+    EXPECT_EQ(offsetof(Package, packageName), 0u);
+    EXPECT_EQ(offsetof(Package, supportedPreviewSizes), 128u);
+    EXPECT_EQ(offsetof(Package, supportedVideoSizes), 136u);
+    EXPECT_EQ(offsetof(Package, supportedPictureSizes), 144u);
+    EXPECT_EQ(offsetof(Package, minFps), 152u);
+    EXPECT_EQ(offsetof(Package, maxFps), 156u);
+    EXPECT_EQ(sizeof(Package), 160u);
+
+    EXPECT_EQ(offsetof(Evicted, comingPackageName), 0u);
+    EXPECT_EQ(offsetof(Evicted, stillPackageName), 128u);
+    EXPECT_EQ(sizeof(Evicted), 256u);
+    EXPECT_TRUE(std::is_trivial<Evicted>::value);
+
+    EXPECT_EQ(offsetof(Row, name), 0u);
+    EXPECT_EQ(offsetof(Row, tag), 8u);
+    EXPECT_EQ(sizeof(Row), 16u);
+
+    EXPECT_FALSE(std::is_polymorphic<VeskZuvCamProfiles>::value);
+    EXPECT_FALSE(std::is_default_constructible<VeskZuvCamProfiles>::value);
+}
+
+class Dump : public ::testing::Test {
+protected:
+    // Loads body, forgets the loader's lines, and returns what dump writes.
+    std::vector<LogLine> dumpOf(const std::string& body) {
+        std::string path = dir.write("profiles.xml", vesk_test::profileDocument(body));
+        std::unique_ptr<VeskZuvCamProfiles> profiles(
+                VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
+        EXPECT_NE(profiles, nullptr);
+        if (profiles == nullptr) return {};
+        log.take();
+        profiles->dump();
+        return log.take();
+    }
+
+    vesk_test::TempDir dir;
+    LogCapture log;
+};
+
+TEST_F(Dump, EmptyRegistryWritesNothing) {
+    EXPECT_EQ(dumpOf(""), std::vector<LogLine>{});
+}
+
+TEST_F(Dump, CountsNullSlotsInPositionsAndSizes) {
+    std::string body = vesk_test::packageElement("com.a", "640x480", "320x240", "800x600", "5,30") +
+                       "<Package name=\"com.bad\"/>\n" +
+                       vesk_test::packageElement("com.c", "1920x1080", "1280x720", "4000x3000", "") +
+                       vesk_test::evictedElement("com.coming", "com.still") +
+                       "<EvictedPackage stillname=\"x\" comingname=\"y\"/>\n";
+    std::vector<LogLine> expected = {
+            I("[dump] mPackageProfiles[1/3], packagename[com.a] supportedPreviewSizes:[640x480] "
+              "supportedVideoSizes:[320x240] supportedPictureSizes:[800x600] fpsRange:[5,30]"),
+            I("[dump] mPackageProfiles[2/3] is NULL"),
+            I("[dump] mPackageProfiles[3/3], packagename[com.c] "
+              "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
+              "supportedPictureSizes:[4000x3000] fpsRange:[-1,-1]"),
+            I("[dump] mEvictedPackageProfiles[1/2], comingpackagename[com.coming] "
+              "stillpackagename[com.still]"),
+            I("[dump] mEvictedPackageProfiles[2/2] is NULL"),
+    };
+    EXPECT_EQ(dumpOf(body), expected);
+}
+
+TEST_F(Dump, WritesSizeTextsExactlyAsStored) {
+    std::string body = vesk_test::packageElement("com.sizes", "", "176x144,  320x240", "%s%d", "");
+    std::vector<LogLine> expected = {
+            I("[dump] mPackageProfiles[1/1], packagename[com.sizes] supportedPreviewSizes:[] "
+              "supportedVideoSizes:[176x144,  320x240] supportedPictureSizes:[%s%d] "
+              "fpsRange:[-1,-1]"),
+    };
+    EXPECT_EQ(dumpOf(body), expected);
+}
+
+}  // namespace

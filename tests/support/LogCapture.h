@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vesk_test {
+
+struct LogLine {
+    int prio;
+    std::string tag;
+    std::string msg;
+
+    bool operator==(const LogLine& other) const {
+        return prio == other.prio && tag == other.tag && msg == other.msg;
+    }
+};
+
+void PrintTo(const LogLine& line, std::ostream* os);
+
+// Lines as the library writes them: its tag, at info, warn or error priority.
+LogLine I(const std::string& msg);
+LogLine W(const std::string& msg);
+LogLine E(const std::string& msg);
+
+// Collects every line the host log receives while it lives; safe to log into
+// from many threads.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // Returns the lines so far and forgets them.
+    std::vector<LogLine> take();
+
+private:
+    static void receive(int prio, const char* tag, const char* msg, void* cookie);
+
+    std::mutex mMutex;
+    std::vector<LogLine> mLines;
+};
+
+}  // namespace vesk_test
