@@ -1,0 +1,82 @@
+// What the shipped library shows a dynamic linker: exactly the class's
+// operations and static members, the platform libraries it needs, and the
+// fixed profile path.
+#include <stdio.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string run(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return output;
+}
+
+std::string contents(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Exports, AreExactlyTheClassInterface) {
+    std::istringstream lines(run(std::string("nm -DC --defined-only ") + VESK_LIBRARY_PATH));
+    std::set<std::string> symbols;
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "<address> <type> <name>"; the name may hold blanks.
+        size_t second = line.find(' ', line.find(' ') + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        symbols.insert(line.substr(second + 1));
+    }
+
+    const std::string c = "android::VeskZuvCamProfiles::";
+    const std::set<std::string> expected = {
+            c + "~VeskZuvCamProfiles()",
+            c + "dump() const",
+            c + "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, unsigned long, "
+                "char const*)",
+            c + "parse_pair(char const*, int*, int*, char, char**)",
+            c + "parseFpsRange(char const*, int*, int*)",
+            c + "createPackageProfiles(char const**)",
+            c + "createEvictedPackageProfiles(char const**)",
+            c + "startElementHandler(void*, char const*, char const**)",
+            c + "createInstanceFromXmlFile(char const*)",
+            c + "getInstance()",
+            c + "getPackageProfiles(android::String8 const&)",
+            c + "getEvictedPackageProfiles(android::String8 const&)",
+            c + "sFPSNameMap",
+            c + "sLock",
+            c + "sInstance",
+            c + "sIsInitialized",
+    };
+    EXPECT_EQ(symbols, expected);
+}
+
+TEST(Exports, NeedsThePlatformLibrariesDynamically) {
+    std::string dynamic = run(std::string("readelf -d ") + VESK_LIBRARY_PATH);
+    for (const char* needed : {"[liblog.so]", "[libutils.so]", "[libexpat.so.1]"}) {
+        EXPECT_NE(dynamic.find(std::string("(NEEDED)") + "             Shared library: " + needed),
+                  std::string::npos)
+                << needed << " in\n" << dynamic;
+    }
+}
+
+TEST(Exports, ShippedLibraryReadsTheVendorPath) {
+    const std::string path("/vendor/etc/vesk_camprofiles.xml\0", 33);
+    EXPECT_NE(contents(VESK_LIBRARY_PATH).find(path), std::string::npos);
+    // The tests' own build must not fall back to the vendor file.
+    EXPECT_EQ(contents(VESK_TEST_LIBRARY_PATH).find(path), std::string::npos);
+}
+
+}  // namespace

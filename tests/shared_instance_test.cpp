@@ -1,0 +1,209 @@
+// The shared registry and the two lookups, as callers meet them. This binary
+// links a build of the library whose profile path is the relative
+// "vendor/etc/vesk_camprofiles.xml"; each case works in a directory of its own
+// and, since the shared state lives for the whole process, in a process of its
+// own (ctest runs every case separately).
+#include <VeskZuvCamProfiles.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/Profiles.h"
+#include "support/TempDir.h"
+
+using android::String8;
+using android::VeskZuvCamProfiles;
+using vesk_test::E;
+using vesk_test::I;
+using vesk_test::LogCapture;
+using vesk_test::LogLine;
+using vesk_test::packageElement;
+using vesk_test::profileDocument;
+
+namespace {
+
+const char kProfileName[] = "vendor/etc/vesk_camprofiles.xml";
+
+LogLine built(const std::string& name) {
+    return vesk_test::packageBuiltLine(name, "1920x1080", "1280x720", "4000x3000", 5, 30);
+}
+
+class SharedInstance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(VeskZuvCamProfiles::sIsInitialized)
+                << "every case needs a fresh process; run them through ctest";
+        ASSERT_EQ(VeskZuvCamProfiles::sInstance, nullptr);
+        char* cwd = getcwd(nullptr, 0);
+        ASSERT_NE(cwd, nullptr);
+        mPreviousDir = cwd;
+        free(cwd);
+        ASSERT_EQ(chdir(mDir.path().c_str()), 0);
+    }
+
+    void TearDown() override { ASSERT_EQ(chdir(mPreviousDir.c_str()), 0); }
+
+    void writeProfiles(const std::string& content) { mDir.write(kProfileName, content); }
+
+    static VeskZuvCamProfiles::PackageProfiles* package(const std::string& name) {
+        return VeskZuvCamProfiles::getPackageProfiles(String8(name.c_str()));
+    }
+
+    static VeskZuvCamProfiles::EvictedPackageProfiles* evicted(const std::string& name) {
+        return VeskZuvCamProfiles::getEvictedPackageProfiles(String8(name.c_str()));
+    }
+
+    vesk_test::TempDir mDir;
+    std::string mPreviousDir;
+    LogCapture mLog;
+};
+
+TEST_F(SharedInstance, MissingFileFailsEveryCallUntilItAppears) {
+    const LogLine openFailed = E(std::string("[createInstanceFromXmlFile] open ") + kProfileName +
+                                 " failed! errno = 2 reason = No such file or directory");
+
+    EXPECT_EQ(VeskZuvCamProfiles::getInstance(), nullptr);
+    EXPECT_EQ(package("com.a"), nullptr);
+    EXPECT_EQ(evicted("com.a"), nullptr);
+    EXPECT_EQ(mLog.take(), (std::vector<LogLine>{openFailed, openFailed, openFailed}));
+    EXPECT_FALSE(VeskZuvCamProfiles::sIsInitialized);
+    EXPECT_EQ(VeskZuvCamProfiles::sInstance, nullptr);
+
+    writeProfiles(profileDocument(packageElement("com.a")));
+    VeskZuvCamProfiles::PackageProfiles* record = package("com.a");
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->packageName, "com.a");
+    EXPECT_EQ(mLog.take(),
+              (std::vector<LogLine>{built("com.a"), I("select appropriate PackageProfiles [1/1]")}));
+    EXPECT_TRUE(VeskZuvCamProfiles::sIsInitialized);
+    EXPECT_EQ(VeskZuvCamProfiles::sInstance, VeskZuvCamProfiles::getInstance());
+}
+
+TEST_F(SharedInstance, LoadsOnceAndNeverRereads) {
+    writeProfiles(profileDocument(packageElement("com.old")));
+    VeskZuvCamProfiles* first = VeskZuvCamProfiles::getInstance();
+    ASSERT_NE(first, nullptr);
+    mLog.take();
+
+    writeProfiles(profileDocument(packageElement("com.new")));
+    EXPECT_EQ(VeskZuvCamProfiles::getInstance(), first);
+    EXPECT_EQ(package("com.new"), nullptr);
+    EXPECT_NE(package("com.old"), nullptr);
+    EXPECT_EQ(mLog.take(),
+              std::vector<LogLine>{I("select appropriate PackageProfiles [1/1]")});
+}
+
+TEST_F(SharedInstance, FileWithoutValidElementsStillCountsAsLoaded) {
+    writeProfiles(profileDocument("<Package name=\"com.a\"/>\n"));
+    VeskZuvCamProfiles* loaded = VeskZuvCamProfiles::getInstance();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(VeskZuvCamProfiles::sIsInitialized);
+    mLog.take();
+
+    ASSERT_EQ(unlink(kProfileName), 0);
+    EXPECT_EQ(package("com.a"), nullptr);
+    EXPECT_EQ(evicted("com.a"), nullptr);
+    EXPECT_EQ(VeskZuvCamProfiles::getInstance(), loaded);
+    EXPECT_EQ(mLog.take(), std::vector<LogLine>{});
+}
+
+TEST_F(SharedInstance, PositionsCountNullSlots) {
+    writeProfiles(profileDocument(packageElement("com.a") + "<Package name=\"com.b\"/>\n" +
+                                  packageElement("com.c")));
+    ASSERT_NE(VeskZuvCamProfiles::getInstance(), nullptr);
+    mLog.take();
+
+    VeskZuvCamProfiles::PackageProfiles* record = package("com.c");
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->packageName, "com.c");
+    EXPECT_EQ(package("com.b"), nullptr);
+    EXPECT_EQ(mLog.take(),
+              std::vector<LogLine>{I("select appropriate PackageProfiles [3/3]")});
+}
+
+TEST_F(SharedInstance, LookupsMatchExactlyAndTakeTheFirst) {
+    const std::string longName(200, 'l');
+    writeProfiles(profileDocument(
+            packageElement("com.dup", "1x1", "1x1", "1x1", "10,10") +
+            packageElement("com.dup", "2x2", "2x2", "2x2", "30,30") +
+            packageElement("com.Case") + packageElement(longName) + packageElement("") +
+            vesk_test::evictedElement("com.coming", "com.still") +
+            vesk_test::evictedElement("com.other", "com.coming") +
+            vesk_test::evictedElement("com.coming", "com.second")));
+    VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::getInstance();
+    ASSERT_NE(profiles, nullptr);
+    mLog.take();
+
+    struct Lookup {
+        std::string name;
+        const void* expected;
+        std::vector<LogLine> lines;
+    };
+    const auto& packages = profiles->mPackageProfiles;
+    const auto& pairings = profiles->mEvictedPackageProfiles;
+    const std::vector<Lookup> packageLookups = {
+            {"com.dup", packages[0], {I("select appropriate PackageProfiles [1/5]")}},
+            {"com.case", nullptr, {}},
+            {"com.Case", packages[2], {I("select appropriate PackageProfiles [3/5]")}},
+            {longName, nullptr, {}},
+            {longName.substr(0, 127), packages[3], {I("select appropriate PackageProfiles [4/5]")}},
+            {"", packages[4], {I("select appropriate PackageProfiles [5/5]")}},
+            {"com.coming", nullptr, {}},
+    };
+    for (const Lookup& lookup : packageLookups) {
+        SCOPED_TRACE("package \"" + lookup.name + "\"");
+        EXPECT_EQ(package(lookup.name), lookup.expected);
+        EXPECT_EQ(mLog.take(), lookup.lines);
+    }
+
+    const std::vector<Lookup> pairingLookups = {
+            {"com.coming", pairings[0], {I("select appropriate EvictedPackageProfiles [1/3]")}},
+            {"com.still", nullptr, {}},
+            // A still name is found only where it is also a coming name.
+            {"com.other", pairings[1], {I("select appropriate EvictedPackageProfiles [2/3]")}},
+            {"com.second", nullptr, {}},
+            {"com.dup", nullptr, {}},
+    };
+    for (const Lookup& lookup : pairingLookups) {
+        SCOPED_TRACE("pairing \"" + lookup.name + "\"");
+        EXPECT_EQ(evicted(lookup.name), lookup.expected);
+        EXPECT_EQ(mLog.take(), lookup.lines);
+    }
+}
+
+TEST_F(SharedInstance, ConcurrentFirstCallsShareOneLoad) {
+    writeProfiles(profileDocument(packageElement("com.a")));
+    constexpr int kThreads = 48;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<VeskZuvCamProfiles::PackageProfiles*> results(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; i++) {
+        threads.emplace_back([&, i] {
+            ready++;
+            while (!go.load()) std::this_thread::yield();
+            results[i] = package("com.a");
+        });
+    }
+    while (ready.load() < kThreads) std::this_thread::yield();
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+
+    ASSERT_NE(results[0], nullptr);
+    for (auto* result : results) EXPECT_EQ(result, results[0]);
+
+    // The file was read once: one record built, one selection per caller.
+    std::vector<LogLine> lines = mLog.take();
+    std::vector<LogLine> expected(kThreads, I("select appropriate PackageProfiles [1/1]"));
+    expected.insert(expected.begin(), built("com.a"));
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
