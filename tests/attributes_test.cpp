@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct PackageCase {
     int minFps, maxFps;
     std::vector<LogLine> lines;
 };
+
+// Names the case instead of dumping its bytes, padding included.
+void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.label; }
 
 std::vector<const char*> packageAtts(const char* name, const char* fps) {
     return {"name", name, "supportedPreviewSizes", "640x480,1280x720", "supportedVideoSizes",
@@ -147,6 +151,9 @@ struct EvictedCase {
     std::string coming, still;
     std::vector<LogLine> lines;
 };
+
+// Names the case instead of dumping its bytes, padding included.
+void PrintTo(const EvictedCase& c, std::ostream* os) { *os << c.label; }
 
 EvictedCase acceptedPairing(const char* label, std::vector<const char*> atts,
                             const std::string& coming, const std::string& still) {

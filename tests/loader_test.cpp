@@ -3,6 +3,7 @@
 #include <VeskZuvCamProfiles.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct LoadCase {
     std::string registry;  // as vesk_test::describe writes it
     std::vector<LogLine> lines;
 };
+
+// Names the case instead of dumping its bytes, padding included.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadFile : public ::testing::TestWithParam<LoadCase> {};
 

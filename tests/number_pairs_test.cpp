@@ -1,6 +1,7 @@
 // The frame-rate table and the number-pair parsing behind it.
 #include <VeskZuvCamProfiles.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct PairCase {
     const char* rest;  // what end points at on success
     std::vector<LogLine> lines;
 };
+
+// Names the case instead of dumping its bytes, padding included.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
 
 class ParsePair : public ::testing::TestWithParam<PairCase> {};
 
