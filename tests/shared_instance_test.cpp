@@ -7,12 +7,18 @@
 
 #include <unistd.h>
 
+#include <stdio.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <log/log_host.h>
 
 #include "support/LogCapture.h"
 #include "support/Profiles.h"
@@ -204,6 +210,92 @@ TEST_F(SharedInstance, ConcurrentFirstCallsShareOneLoad) {
     std::vector<LogLine> expected(kThreads, I("select appropriate PackageProfiles [1/1]"));
     expected.insert(expected.begin(), built("com.a"));
     EXPECT_EQ(lines, expected);
+}
+
+// Starts count threads that each run body(i) once all of them are ready.
+template <typename Body>
+void runTogether(int count, Body body) {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; i++) {
+        threads.emplace_back([&, i] {
+            ready++;
+            while (!go.load()) std::this_thread::yield();
+            body(i);
+        });
+    }
+    while (ready.load() < count) std::this_thread::yield();
+    go = true;
+    for (std::thread& thread : threads) thread.join();
+}
+
+TEST_F(SharedInstance, FirstCallsRaceTheFileAppearing) {
+    constexpr int kThreads = 48;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<VeskZuvCamProfiles::PackageProfiles*> results(kThreads, nullptr);
+    std::thread publisher([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Appears whole: a rename, never a half-written file.
+        std::string staged =
+                mDir.write("vendor/etc/staged.xml", profileDocument(packageElement("com.a")));
+        std::string target = mDir.path() + "/" + kProfileName;
+        ASSERT_EQ(rename(staged.c_str(), target.c_str()), 0);
+    });
+    runTogether(kThreads, [&](int i) {
+        while (results[i] == nullptr && std::chrono::steady_clock::now() < deadline) {
+            results[i] = package("com.a");
+        }
+    });
+    publisher.join();
+
+    ASSERT_NE(results[0], nullptr);
+    for (auto* result : results) EXPECT_EQ(result, results[0]);
+    std::vector<LogLine> lines = mLog.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), built("com.a")), 1)
+            << "the file must be loaded exactly once";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         I("select appropriate PackageProfiles [1/1]")),
+              kThreads);
+}
+
+// Counts lines without keeping them, for callers that log millions.
+void countLine(int, const char*, const char*, void* cookie) {
+    static_cast<std::atomic<long>*>(cookie)->fetch_add(1, std::memory_order_relaxed);
+}
+
+TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
+    writeProfiles(profileDocument(packageElement("com.a") + packageElement("com.b") +
+                                  vesk_test::evictedElement("com.b", "com.a")));
+    VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::getInstance();
+    ASSERT_NE(profiles, nullptr);
+    auto* a = profiles->mPackageProfiles[0];
+    auto* b = profiles->mPackageProfiles[1];
+    auto* pairing = profiles->mEvictedPackageProfiles[0];
+
+    std::atomic<long> lines{0};
+    host_log_set_sink(countLine, &lines);
+    std::atomic<long> calls{0};
+    std::atomic<long> wrong{0};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    runTogether(64, [&](int) {
+        long mine = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (package("com.a") != a || package("com.b") != b || evicted("com.b") != pairing ||
+                evicted("com.a") != nullptr || package("com.none") != nullptr) {
+                wrong++;
+            }
+            mine += 5;
+        }
+        calls += mine;
+    });
+    host_log_set_sink(nullptr, nullptr);
+
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(calls.load(), 0);
+    // Three of every five calls find a record and log its selection.
+    EXPECT_EQ(lines.load(), calls.load() / 5 * 3);
+    EXPECT_EQ(VeskZuvCamProfiles::getInstance(), profiles);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Any bytes as a profile file: load, dump and destroy without a crash, a
+// leak or a read out of bounds, and only ever records the loader promises.
+#include <VeskZuvCamProfiles.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <log/log_host.h>
+
+using android::VeskZuvCamProfiles;
+
+namespace {
+
+std::string gPath;
+
+// Lines are still formatted, so every argument dump passes is read.
+void discard(int, const char*, const char*, void*) {}
+
+void check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+void checkName(const char (&name)[128]) {
+    check(memchr(name, '\0', sizeof name) != nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/vesk_profile_fuzzer.XXXXXX";
+    int fd = mkstemp(pattern);
+    if (fd < 0) abort();
+    close(fd);
+    gPath = pattern;
+    atexit([] { unlink(gPath.c_str()); });
+    host_log_set_sink(discard, nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FILE* file = fopen(gPath.c_str(), "wb");
+    if (file == nullptr) abort();
+    if (size > 0 && fwrite(data, 1, size, file) != size) abort();
+    fclose(file);
+
+    VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::createInstanceFromXmlFile(gPath.c_str());
+    check(profiles != nullptr);  // a regular file always loads, malformed or not
+    for (size_t i = 0; i < profiles->mPackageProfiles.size(); i++) {
+        const auto* record = profiles->mPackageProfiles[i];
+        if (record == nullptr) continue;
+        checkName(record->packageName);
+        check((record->minFps == -1) == (record->maxFps == -1));
+        check(record->minFps <= record->maxFps);
+    }
+    for (size_t i = 0; i < profiles->mEvictedPackageProfiles.size(); i++) {
+        const auto* record = profiles->mEvictedPackageProfiles[i];
+        if (record == nullptr) continue;
+        checkName(record->comingPackageName);
+        checkName(record->stillPackageName);
+    }
+    profiles->dump();
+    delete profiles;
+    return 0;
+}
