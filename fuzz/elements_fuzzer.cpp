@@ -9,7 +9,11 @@
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
+// Host builds silence the log's output; a device keeps it.
+#if __has_include(<log/log_host.h>)
 #include <log/log_host.h>
+#define VESK_SILENCE_LOG 1
+#endif
 
 using android::VeskZuvCamProfiles;
 
@@ -20,7 +24,9 @@ const char* const kNames[] = {
         "fpsRange",  "comingname",            "stillname",           "",
 };
 
+#ifdef VESK_SILENCE_LOG
 void discard(int, const char*, const char*, void*) {}
+#endif
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
@@ -29,7 +35,9 @@ void check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#ifdef VESK_SILENCE_LOG
     host_log_set_sink(discard, nullptr);
+#endif
     return 0;
 }
 

@@ -9,7 +9,11 @@
 
 #include <string>
 
+// Host builds silence the log's output; a device keeps it.
+#if __has_include(<log/log_host.h>)
 #include <log/log_host.h>
+#define VESK_SILENCE_LOG 1
+#endif
 
 using android::VeskZuvCamProfiles;
 
@@ -17,8 +21,10 @@ namespace {
 
 std::string gPath;
 
+#ifdef VESK_SILENCE_LOG
 // Lines are still formatted, so every argument dump passes is read.
 void discard(int, const char*, const char*, void*) {}
+#endif
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
@@ -37,7 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     close(fd);
     gPath = pattern;
     atexit([] { unlink(gPath.c_str()); });
+#ifdef VESK_SILENCE_LOG
     host_log_set_sink(discard, nullptr);
+#endif
     return 0;
 }
 

@@ -10,8 +10,13 @@
 namespace vesk_test {
 
 TempDir::TempDir() {
+#ifdef __ANDROID__
+    const char* fallback = "/data/local/tmp";
+#else
+    const char* fallback = "/tmp";
+#endif
     const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : fallback) +
                           "/vesk_camprofiles_test.XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
