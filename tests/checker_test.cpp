@@ -1,0 +1,175 @@
+// vesk-camprofiles-check end to end: its output, its exit status and its usage.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/Profiles.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ToolRun check(const std::vector<std::string>& args) {
+    vesk_test::TempDir dir;
+    std::string out = dir.path() + "/out", err = dir.path() + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv{const_cast<char*>(VESK_CHECKER_PATH)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, VESK_CHECKER_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
+}
+
+class Checker : public ::testing::Test {
+protected:
+    std::string write(const std::string& content) { return mDir.write("profiles.xml", content); }
+    vesk_test::TempDir mDir;
+};
+
+TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
+    ToolRun run = check({VESK_SAMPLE_PATH, "--quiet", "--lookup", "com.example.qrreader",
+                     "--lookup=com.Example.qrreader", "--evicted", "com.example.docscan",
+                     "--evicted=com.example.qrreader"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              std::string(VESK_SAMPLE_PATH) +
+                      ": 5 Package elements, 5 records; 3 EvictedPackage elements, 3 records\n"
+                      "lookup com.example.qrreader: Package [4/5] supportedPreviewSizes "
+                      "[1280x720,640x480] supportedVideoSizes [] supportedPictureSizes "
+                      "[1280x720] fpsRange [-1,-1]\n"
+                      "lookup com.Example.qrreader: not found\n"
+                      "evicted com.example.docscan: EvictedPackage [3/3] stillname "
+                      "[com.example.qrreader]\n"
+                      "evicted com.example.qrreader: not found\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormat) {
+    std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")));
+    ToolRun run = check({path, "--lookup", "com.a"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "I/VeskZuvCamProfiles: [createPackageProfiles] packagename [com.a], "
+              "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
+              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n" +
+                      path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
+                      "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n"
+                      "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
+                      "supportedVideoSizes [1280x720] supportedPictureSizes [4000x3000] "
+                      "fpsRange [5,30]\n");
+}
+
+TEST_F(Checker, NamesTheLineAndReasonOfEachRejectedElement) {
+    std::string path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") +
+                             vesk_test::packageElement("com.b", "a", "b", "c", "60,60") +
+                             "<EvictedPackage comingname=\"x\"\n  stillname=\"y\"/>\n" +
+                             "<EvictedPackage stillname=\"y\" comingname=\"x\"/>\n"
+                             "</CamProfiles>\n");
+    ToolRun run = check({path, "-q"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              path + ": 2 Package elements, 1 record; 2 EvictedPackage elements, 1 record\n" +
+                      path + ":3: rejected Package: [createPackageProfiles] unknown Package "
+                             "fpsRange[60,60] is not support\n" +
+                      path + ":6: rejected EvictedPackage: [createEvictedPackageProfiles] unknown "
+                             "Package atts[0]:stillname atts[2]:comingname\n");
+}
+
+TEST_F(Checker, ReportsMalformedXmlWithItsPosition) {
+    std::string path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") +
+                             "  </Other>\n" + vesk_test::packageElement("com.b"));
+    ToolRun run = check({path, "--quiet", "--lookup", "com.b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n" +
+                      path + ":3:5: malformed XML: mismatched tag; nothing after it is loaded\n"
+                             "lookup com.b: not found\n");
+}
+
+TEST_F(Checker, UnloadableFileExitsTwoWithTheReason) {
+    std::string path = mDir.path() + "/absent.xml";
+    std::string reason = "[createInstanceFromXmlFile] open " + path +
+                         " failed! errno = 2 reason = No such file or directory";
+    ToolRun run = check({path});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "E/VeskZuvCamProfiles: " + reason + "\n");
+    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + path + " cannot be loaded: " + reason + "\n");
+
+    run = check({mDir.path(), "--quiet"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + mDir.path() +
+                               " cannot be loaded: [createInstanceFromXmlFile] failed in call to "
+                               "read\n");
+}
+
+TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
+    ToolRun run = check({write(""), "-q"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(": 0 Package elements, 0 records; 0 EvictedPackage elements, 0 records\n"),
+              std::string::npos);
+}
+
+TEST(CheckerUsage, HelpAndBadUsage) {
+    ToolRun help = check({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: vesk-camprofiles-check FILE", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const std::vector<Bad> cases = {
+            {{}, "no FILE given"},
+            {{"--quiet"}, "no FILE given"},
+            {{"a.xml", "b.xml"}, "only one FILE, not also b.xml"},
+            {{"a.xml", "--verbose"}, "unknown option --verbose"},
+            {{"a.xml", "--lookup"}, "--lookup needs a NAME"},
+            {{"a.xml", "--evicted"}, "--evicted needs a NAME"},
+    };
+    for (const Bad& bad : cases) {
+        ToolRun run = check(bad.args);
+        EXPECT_EQ(run.status, 2) << bad.problem;
+        EXPECT_EQ(run.out, "") << bad.problem;
+        EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: " + bad.problem + "\n\nusage: ", 0), 0u)
+                << run.err;
+    }
+}
+
+TEST_F(Checker, DoubleDashEndsOptions) {
+    std::string path = mDir.write("-odd.xml", vesk_test::profileDocument(""));
+    ToolRun run = check({"-q", "--", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+}  // namespace
