@@ -279,14 +279,16 @@ TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
     std::atomic<long> wrong{0};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     runTogether(64, [&](int) {
+        // At least one round each, however slowly the threads start (valgrind
+        // runs them one at a time).
         long mine = 0;
-        while (std::chrono::steady_clock::now() < until) {
+        do {
             if (package("com.a") != a || package("com.b") != b || evicted("com.b") != pairing ||
                 evicted("com.a") != nullptr || package("com.none") != nullptr) {
                 wrong++;
             }
             mine += 5;
-        }
+        } while (std::chrono::steady_clock::now() < until);
         calls += mine;
     });
     host_log_set_sink(nullptr, nullptr);

@@ -1,0 +1,176 @@
+// What the library costs at camera start-up: loading a profile file against
+// Expat alone streaming the same bytes, and lookups against registries of
+// growing size.
+#include <VeskZuvCamProfiles.h>
+
+#include <malloc.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <log/log_host.h>
+#include <utils/Mutex.h>
+#include <utils/String8.h>
+
+using android::String8;
+using android::VeskZuvCamProfiles;
+
+namespace {
+
+// Every line is still formatted by the log; only the write is skipped.
+void discard(int, const char*, const char*, void*) {}
+
+std::string packageName(int i) {
+    return "com.vendor.app" + std::to_string(i);
+}
+
+// A profile file like a device's: three sizes per list, ranges from the
+// table (and now and then none), a few eviction pairings.
+std::string profileFile(int packages) {
+    static const char* const kRanges[] = {"5,30", "30,30", "15,20", "24,24", "",
+                                          "10,10", "20,20", "5,20", "15,15"};
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CamProfiles>\n";
+    for (int i = 0; i < packages; i++) {
+        xml += "    <Package name=\"" + packageName(i) +
+               "\" supportedPreviewSizes=\"1920x1080,1280x720,640x480\""
+               " supportedVideoSizes=\"3840x2160,1920x1080,1280x720\""
+               " supportedPictureSizes=\"4000x3000,3264x2448,1920x1080\" fpsRange=\"" +
+               kRanges[i % 9] + "\"/>\n";
+    }
+    for (int i = 0; i < 5 && i + 1 < packages; i++) {
+        xml += "    <EvictedPackage comingname=\"" + packageName(i) + "\" stillname=\"" +
+               packageName(i + 1) + "\"/>\n";
+    }
+    return xml + "</CamProfiles>\n";
+}
+
+struct ProfileFile {
+    std::string path;
+    size_t bytes;
+};
+
+// One generated file per size, removed at exit.
+const ProfileFile& fileFor(int packages) {
+    static std::map<int, ProfileFile> files;
+    auto found = files.find(packages);
+    if (found != files.end()) return found->second;
+
+    const char* base = getenv("TMPDIR");
+    std::string path = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                       "/vesk_bench_" + std::to_string(getpid()) + "_" +
+                       std::to_string(packages) + ".xml";
+    std::string xml = profileFile(packages);
+    FILE* out = fopen(path.c_str(), "w");
+    if (out == nullptr || fwrite(xml.data(), 1, xml.size(), out) != xml.size()) abort();
+    fclose(out);
+    static bool cleanup = (atexit([] {
+                               for (const auto& entry : files) unlink(entry.second.path.c_str());
+                           }),
+                           true);
+    (void)cleanup;
+    return files.emplace(packages, ProfileFile{path, xml.size()}).first->second;
+}
+
+size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+void BM_Load(benchmark::State& state) {
+    const int packages = static_cast<int>(state.range(0));
+    const ProfileFile& file = fileFor(packages);
+    host_log_set_sink(discard, nullptr);
+
+    // What a loaded registry keeps on the heap, measured once outside the timing.
+    size_t before = heapInUse();
+    VeskZuvCamProfiles* kept = VeskZuvCamProfiles::createInstanceFromXmlFile(file.path.c_str());
+    size_t retained = heapInUse() - before;
+    delete kept;
+
+    for (auto _ : state) {
+        VeskZuvCamProfiles* profiles =
+                VeskZuvCamProfiles::createInstanceFromXmlFile(file.path.c_str());
+        benchmark::DoNotOptimize(profiles);
+        delete profiles;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+    state.counters["heap_bytes_per_record"] =
+            benchmark::Counter(static_cast<double>(retained) / packages);
+    host_log_set_sink(nullptr, nullptr);
+}
+
+void emptyStart(void*, const char*, const char**) {}
+
+// The floor: Expat alone, the same file in the same 512-byte reads.
+void BM_RawExpat(benchmark::State& state) {
+    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        FILE* in = fopen(file.path.c_str(), "r");
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetStartElementHandler(parser, emptyStart);
+        for (;;) {
+            void* buffer = XML_GetBuffer(parser, 512);
+            size_t length = fread_unlocked(buffer, 1, 512, in);
+            XML_ParseBuffer(parser, static_cast<int>(length), length == 0);
+            if (length == 0) break;
+        }
+        XML_ParserFree(parser);
+        fclose(in);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+}
+
+// Makes a registry the loader built the shared one. The benchmark owns its
+// process, so it may swap the shared registry between runs; the previous one
+// is kept alive, as the library keeps every published registry.
+void publish(int packages) {
+    static std::map<int, VeskZuvCamProfiles*> loaded;
+    VeskZuvCamProfiles*& profiles = loaded[packages];
+    if (profiles == nullptr) {
+        host_log_set_sink(discard, nullptr);
+        profiles = VeskZuvCamProfiles::createInstanceFromXmlFile(fileFor(packages).path.c_str());
+        if (profiles == nullptr) abort();
+    }
+    android::Mutex::Autolock lock(VeskZuvCamProfiles::sLock);
+    VeskZuvCamProfiles::sInstance = profiles;
+    VeskZuvCamProfiles::sIsInitialized = true;
+}
+
+void lookup(benchmark::State& state, const std::string& name, bool hit) {
+    publish(static_cast<int>(state.range(0)));
+    host_log_set_sink(discard, nullptr);
+    String8 key(name.c_str());
+    for (auto _ : state) {
+        auto* record = VeskZuvCamProfiles::getPackageProfiles(key);
+        if ((record != nullptr) != hit) state.SkipWithError("unexpected lookup result");
+        benchmark::DoNotOptimize(record);
+    }
+    host_log_set_sink(nullptr, nullptr);
+}
+
+void BM_LookupHitFirst(benchmark::State& state) {
+    lookup(state, packageName(0), true);
+}
+
+void BM_LookupHitLast(benchmark::State& state) {
+    lookup(state, packageName(static_cast<int>(state.range(0)) - 1), true);
+}
+
+void BM_LookupMiss(benchmark::State& state) {
+    lookup(state, "com.vendor.absent", false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawExpat)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupHitFirst)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(BM_LookupHitLast)->RangeMultiplier(10)->Range(10, 10000);
+BENCHMARK(BM_LookupMiss)->RangeMultiplier(10)->Range(10, 10000);
+
+BENCHMARK_MAIN();
