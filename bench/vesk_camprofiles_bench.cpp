@@ -106,22 +106,35 @@ void BM_Load(benchmark::State& state) {
 
 void emptyStart(void*, const char*, const char**) {}
 
-// The floor: Expat alone, the same file in the same 512-byte reads.
+}  // namespace
+
+void streamThroughExpat(const char* path);
+
+namespace {
+
+}  // namespace
+
+// The floor: Expat alone, the same file in the same 512-byte reads. Outside
+// the unnamed namespace so that bench/count-instructions can name it.
+__attribute__((noinline)) void streamThroughExpat(const char* path) {
+    FILE* in = fopen(path, "r");
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetStartElementHandler(parser, emptyStart);
+    for (;;) {
+        void* buffer = XML_GetBuffer(parser, 512);
+        size_t length = fread_unlocked(buffer, 1, 512, in);
+        XML_ParseBuffer(parser, static_cast<int>(length), length == 0);
+        if (length == 0) break;
+    }
+    XML_ParserFree(parser);
+    fclose(in);
+}
+
+namespace {
+
 void BM_RawExpat(benchmark::State& state) {
     const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        FILE* in = fopen(file.path.c_str(), "r");
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetStartElementHandler(parser, emptyStart);
-        for (;;) {
-            void* buffer = XML_GetBuffer(parser, 512);
-            size_t length = fread_unlocked(buffer, 1, 512, in);
-            XML_ParseBuffer(parser, static_cast<int>(length), length == 0);
-            if (length == 0) break;
-        }
-        XML_ParserFree(parser);
-        fclose(in);
-    }
+    for (auto _ : state) streamThroughExpat(file.path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 

@@ -51,11 +51,17 @@ status_t String8::append(const char* text) {
     if (text == nullptr) return BAD_VALUE;
     size_t added = strlen(text);
     if (added == 0) return OK;
+    if (mString == kEmpty) {
+        // The common case: a record's string is filled once.
+        char* copy = duplicate(text, added);
+        if (copy == nullptr) return NO_MEMORY;
+        mString = copy;
+        return OK;
+    }
     size_t current = strlen(mString);
     if (current > (static_cast<size_t>(-1) >> 1) - added) return NO_MEMORY;
 
-    char* grown = static_cast<char*>(
-            realloc(mString == kEmpty ? nullptr : const_cast<char*>(mString), current + added + 1));
+    char* grown = static_cast<char*>(realloc(const_cast<char*>(mString), current + added + 1));
     if (grown == nullptr) return NO_MEMORY;
     memcpy(grown + current, text, added + 1);
     mString = grown;
