@@ -86,8 +86,9 @@ void VeskZuvCamProfiles::dump() const {
 
 /*static*/ int VeskZuvCamProfiles::findTagForName(const NameToTagMap* map, size_t count,
                                                   const char* name) {
+    // Most rows differ in their first byte; checking it first skips their strcmp.
     for (size_t i = 0; i < count; i++) {
-        if (strcmp(map[i].name, name) == 0) return map[i].tag;
+        if (map[i].name[0] == name[0] && strcmp(map[i].name, name) == 0) return map[i].tag;
     }
     return -1;
 }
@@ -156,10 +157,12 @@ const char* orNull(const char* text) {
     return text != nullptr ? text : "(null)";
 }
 
-// Copies at most 127 characters and always terminates, as the records promise.
+// Copies at most 127 characters and terminates them, as the records promise.
+// The bytes after the name stay as the zero-filled record left them.
 void copyName(char (&dst)[128], const char* src) {
-    strncpy(dst, src, sizeof dst - 1);
-    dst[sizeof dst - 1] = '\0';
+    size_t length = strnlen(src, sizeof dst - 1);
+    memcpy(dst, src, length);
+    dst[length] = '\0';
 }
 
 }  // namespace

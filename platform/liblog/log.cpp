@@ -73,6 +73,11 @@ enum class Length { kNone, kLong, kLongLong, kSize };
 char parseDirective(const char** at, Length* length) {
     const char* p = *at;
     *length = Length::kNone;
+    // Most of the library's directives are these; they need no more parsing.
+    if (*p == 's' || *p == 'd' || *p == 'c' || *p == '%') {
+        *at = p + 1;
+        return *p;
+    }
     if (*p == 'z') {
         *length = Length::kSize;
         p++;
