@@ -72,8 +72,7 @@ protected:
     static std::vector<LogLine> builtThenFailure(int built, const std::string& failure) {
         std::vector<LogLine> lines;
         for (int i = 0; i < built; i++) {
-            lines.push_back(vesk_test::packageBuiltLine("com.app" + std::to_string(i), "1920x1080",
-                                                        "1280x720", "4000x3000", 5, 30));
+            lines.push_back(vesk_test::packageBuiltLine("com.app" + std::to_string(i)));
         }
         lines.push_back(E("[createInstanceFromXmlFile] " + failure));
         return lines;

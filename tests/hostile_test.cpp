@@ -34,13 +34,8 @@ namespace interpose = vesk_test::interpose;
 namespace {
 
 const std::string kBefore = packageElement("com.before");
-const LogLine kBeforeBuilt =
-        vesk_test::packageBuiltLine("com.before", "1920x1080", "1280x720", "4000x3000", 5, 30);
-
-LogLine malformed(int line, const std::string& what) {
-    return E("[createInstanceFromXmlFile] malformed XML at line " + std::to_string(line) + ": " +
-             what);
-}
+const LogLine kBeforeBuilt = vesk_test::packageBuiltLine("com.before");
+const auto& malformed = vesk_test::malformedLine;
 
 std::string entityBomb() {
     std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY lol0 \"lol\">\n";
@@ -69,14 +64,7 @@ std::string deeplyNested(int depth) {
     return doc;
 }
 
-struct HostileCase {
-    const char* label;
-    std::string content;
-    std::string registry;  // as vesk_test::describe writes it
-    std::vector<LogLine> lines;
-};
-
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
+using HostileCase = vesk_test::LoadCase;
 
 class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
@@ -132,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "P[] E[]",
                             {malformed(1, "unknown encoding")}},
                 HostileCase{"nested_100000_deep", deeplyNested(100000), "P[com.deep] E[]",
-                            {vesk_test::packageBuiltLine("com.deep", "1920x1080", "1280x720",
-                                                         "4000x3000", 5, 30)}},
+                            {vesk_test::packageBuiltLine("com.deep")}},
                 HostileCase{"garbage_after_valid_elements",
                             "<r>\n" + kBefore + "<<<>>>&&&" + packageElement("com.after"),
                             "P[com.before] E[]",

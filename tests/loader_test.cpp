@@ -23,28 +23,13 @@ using vesk_test::W;
 
 namespace {
 
-LogLine built(const std::string& name) {
-    return vesk_test::packageBuiltLine(name, "1920x1080", "1280x720", "4000x3000", 5, 30);
-}
-
-LogLine malformed(int line, const std::string& what) {
-    return E("[createInstanceFromXmlFile] malformed XML at line " + std::to_string(line) + ": " +
-             what);
-}
+using vesk_test::LoadCase;
+LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name); }
+const auto& malformed = vesk_test::malformedLine;
 
 const LogLine kRejectedShortPackage =
         W("[createPackageProfiles] unknown Package atts[0]:name atts[2]:(null) atts[4]:(null) "
           "atts[6]:(null) atts[8]:(null)");
-
-struct LoadCase {
-    const char* label;
-    std::string content;
-    std::string registry;  // as vesk_test::describe writes it
-    std::vector<LogLine> lines;
-};
-
-// Names the case instead of dumping its bytes, padding included.
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.label; }
 
 class LoadFile : public ::testing::TestWithParam<LoadCase> {};
 

@@ -37,9 +37,7 @@ namespace {
 
 const char kProfileName[] = "vendor/etc/vesk_camprofiles.xml";
 
-LogLine built(const std::string& name) {
-    return vesk_test::packageBuiltLine(name, "1920x1080", "1280x720", "4000x3000", 5, 30);
-}
+LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name); }
 
 class SharedInstance : public ::testing::Test {
 protected:

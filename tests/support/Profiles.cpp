@@ -34,6 +34,19 @@ LogLine evictedBuiltLine(const std::string& coming, const std::string& still) {
              "], stillpackagename:[" + still + "] ");
 }
 
+LogLine packageBuiltLine(const std::string& name) {
+    return packageBuiltLine(name, "1920x1080", "1280x720", "4000x3000", 5, 30);
+}
+
+LogLine malformedLine(int line, const std::string& expatError) {
+    return E("[createInstanceFromXmlFile] malformed XML at line " + std::to_string(line) + ": " +
+             expatError);
+}
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 }  // namespace vesk_test
 
 namespace vesk_test {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 
@@ -19,6 +21,23 @@ LogLine packageBuiltLine(const std::string& name, const std::string& preview,
                          const std::string& video, const std::string& picture, int minFps,
                          int maxFps);
 LogLine evictedBuiltLine(const std::string& coming, const std::string& still);
+
+// The built line of a packageElement() with its default attributes.
+LogLine packageBuiltLine(const std::string& name);
+
+LogLine malformedLine(int line, const std::string& expatError);
+
+// A whole file and what loading it must give: the registry as describe()
+// writes it, and every line logged.
+struct LoadCase {
+    const char* label;
+    std::string content;
+    std::string registry;
+    std::vector<LogLine> lines;
+};
+
+// Names the case instead of dumping its bytes, padding included.
+void PrintTo(const LoadCase& c, std::ostream* os);
 
 }  // namespace vesk_test
 
