@@ -89,15 +89,17 @@ char parseDirective(const char** at, Length* length) {
             p++;
         }
     }
+    // %s, %c and %% take no length modifier and returned above.
     char conversion = *p;
-    bool known = conversion == 'd' || conversion == 'i' || conversion == 'u' ||
-                 (*length == Length::kNone && (conversion == 's' || conversion == 'c')) ||
-                 (*length == Length::kNone && conversion == '%');
-    if (!known) return 0;
+    if (conversion != 'd' && conversion != 'i' && conversion != 'u') return 0;
     *at = p + 1;
     return conversion;
 }
 
+// Formats the plain %s %c %d %i %u directives (with z, l or ll) and %%
+// exactly as vsnprintf does, without its stream machinery: every library
+// line passes through here, and a load logs one per element. Returns the
+// length written, or -1 at the first directive it leaves to vsnprintf.
 int formatSimple(char* buffer, size_t size, const char* fmt, va_list ap) {
     Message message(buffer, size);
     for (const char* p = fmt; *p != '\0';) {
