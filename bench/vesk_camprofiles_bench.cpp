@@ -14,17 +14,19 @@
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
-#include <log/log_host.h>
 #include <utils/Mutex.h>
 #include <utils/String8.h>
+
+#include "LogHook.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
 
 namespace {
 
-// Every line is still formatted by the log; only the write is skipped.
-void discard(int, const char*, const char*, void*) {}
+// The platform's liblog still formats every line, as on a device; only the
+// write is skipped.
+void discard(int, const char*, const char*) {}
 
 std::string packageName(int i) {
     return "com.vendor.app" + std::to_string(i);
@@ -84,7 +86,7 @@ size_t heapInUse() {
 void BM_Load(benchmark::State& state) {
     const int packages = static_cast<int>(state.range(0));
     const ProfileFile& file = fileFor(packages);
-    host_log_set_sink(discard, nullptr);
+    vesk::routeLogTo<discard>();
 
     // What a loaded registry keeps on the heap, measured once outside the timing.
     size_t before = heapInUse();
@@ -101,7 +103,7 @@ void BM_Load(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
     state.counters["heap_bytes_per_record"] =
             benchmark::Counter(static_cast<double>(retained) / packages);
-    host_log_set_sink(nullptr, nullptr);
+    vesk::restoreDefaultLogger();
 }
 
 void emptyStart(void*, const char*, const char**) {}
@@ -145,7 +147,7 @@ void publish(int packages) {
     static std::map<int, VeskZuvCamProfiles*> loaded;
     VeskZuvCamProfiles*& profiles = loaded[packages];
     if (profiles == nullptr) {
-        host_log_set_sink(discard, nullptr);
+        vesk::routeLogTo<discard>();
         profiles = VeskZuvCamProfiles::createInstanceFromXmlFile(fileFor(packages).path.c_str());
         if (profiles == nullptr) abort();
     }
@@ -156,14 +158,14 @@ void publish(int packages) {
 
 void lookup(benchmark::State& state, const std::string& name, bool hit) {
     publish(static_cast<int>(state.range(0)));
-    host_log_set_sink(discard, nullptr);
+    vesk::routeLogTo<discard>();
     String8 key(name.c_str());
     for (auto _ : state) {
         auto* record = VeskZuvCamProfiles::getPackageProfiles(key);
         if ((record != nullptr) != hit) state.SkipWithError("unexpected lookup result");
         benchmark::DoNotOptimize(record);
     }
-    host_log_set_sink(nullptr, nullptr);
+    vesk::restoreDefaultLogger();
 }
 
 void BM_LookupHitFirst(benchmark::State& state) {

@@ -1,22 +1,14 @@
-# cmake --install: the library and its header; the host stand-ins apart, under
-# vesk_camprofiles/host; the checker; a CMake package (find_package
-# (VeskCamProfiles)) and a pkg-config file.
+# cmake --install: the library and its header, the checker, the sample file,
+# a CMake package (find_package(VeskCamProfiles)) and a pkg-config file. The
+# platform's liblog and libutils are Debian's packages; both package files
+# point at them, and nothing of them is installed here.
 include(CMakePackageConfigHelpers)
 
-set(VESK_HOST_LIBDIR ${CMAKE_INSTALL_LIBDIR}/${VESK_HOST_PLATFORM_DIR})
-set(VESK_HOST_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/${VESK_HOST_PLATFORM_DIR})
 set(VESK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VeskCamProfiles)
 
 install(TARGETS vesk_camprofiles EXPORT VeskCamProfilesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/VeskZuvCamProfiles.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-
-# For host programs only; a device links its own liblog and libutils.
-install(TARGETS log utils EXPORT VeskCamProfilesTargets
-  LIBRARY DESTINATION ${VESK_HOST_LIBDIR})
-install(DIRECTORY platform/liblog/include/ platform/libutils/include/
-  DESTINATION ${VESK_HOST_INCLUDEDIR})
-
 install(TARGETS vesk-camprofiles-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES examples/vesk_camprofiles.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vesk_camprofiles/examples)
@@ -31,8 +23,22 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VeskCamProfilesConf
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/VeskCamProfilesConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/VeskCamProfilesConfigVersion.cmake
+  cmake/AndroidPlatform.cmake
   DESTINATION ${VESK_CMAKE_DIR})
 
+# The pkg-config file finds the prefix from where it lies, so an installed
+# tree can move. That takes as many steps up as the libdir is deep: "lib" is
+# one, Debian's "lib/x86_64-linux-gnu" two. Absolute dirs stay as given.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VESK_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(VESK_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+  set(VESK_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+else()
+  string(REGEX REPLACE "[^/]+" ".." VESK_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  set(VESK_PC_PREFIX "\${pcfiledir}/${VESK_PC_UP}")
+  set(VESK_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+  set(VESK_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
 configure_file(cmake/vesk_camprofiles.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -9,11 +9,7 @@
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
-// Host builds silence the log's output; a device keeps it.
-#if __has_include(<log/log_host.h>)
-#include <log/log_host.h>
-#define VESK_SILENCE_LOG 1
-#endif
+#include "LogHook.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -24,9 +20,8 @@ const char* const kNames[] = {
         "fpsRange",  "comingname",            "stillname",           "",
 };
 
-#ifdef VESK_SILENCE_LOG
-void discard(int, const char*, const char*, void*) {}
-#endif
+// Lines are still formatted, so every argument they carry is read.
+void discard(int, const char*, const char*) {}
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
@@ -35,9 +30,7 @@ void check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-#ifdef VESK_SILENCE_LOG
-    host_log_set_sink(discard, nullptr);
-#endif
+    vesk::routeLogTo<discard>();
     return 0;
 }
 

@@ -9,11 +9,7 @@
 
 #include <string>
 
-// Host builds silence the log's output; a device keeps it.
-#if __has_include(<log/log_host.h>)
-#include <log/log_host.h>
-#define VESK_SILENCE_LOG 1
-#endif
+#include "LogHook.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -21,10 +17,8 @@ namespace {
 
 std::string gPath;
 
-#ifdef VESK_SILENCE_LOG
 // Lines are still formatted, so every argument dump passes is read.
-void discard(int, const char*, const char*, void*) {}
-#endif
+void discard(int, const char*, const char*) {}
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
@@ -43,9 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     close(fd);
     gPath = pattern;
     atexit([] { unlink(gPath.c_str()); });
-#ifdef VESK_SILENCE_LOG
-    host_log_set_sink(discard, nullptr);
-#endif
+    vesk::routeLogTo<discard>();
     return 0;
 }
 

@@ -41,6 +41,11 @@ public:
     // Frees every record; not virtual, the class has no base.
     ~VeskZuvCamProfiles();
 
+    // A registry owns its records, and the platform's Vector copies share
+    // their items: a copy would free the records of the original when it dies.
+    VeskZuvCamProfiles(const VeskZuvCamProfiles&) = delete;
+    VeskZuvCamProfiles& operator=(const VeskZuvCamProfiles&) = delete;
+
     // Writes every slot of both vectors, null slots included, at info priority.
     void dump() const;
 

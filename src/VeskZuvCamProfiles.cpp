@@ -220,17 +220,36 @@ VeskZuvCamProfiles::createEvictedPackageProfiles(const char** atts) {
     return evicted;
 }
 
-/*static*/ void VeskZuvCamProfiles::startElementHandler(void* userData, const char* name,
-                                                       const char** atts) {
-    VeskZuvCamProfiles* profiles = static_cast<VeskZuvCamProfiles*>(userData);
-    // A rejected element still takes its slot, so positions match the file.
+namespace {
+
+// A rejected element still takes its slot, so positions match the file. A
+// vector that cannot grow would shift every later slot, so the record is
+// freed and the caller told.
+template <typename Record>
+bool addSlot(Vector<Record*>& slots, Record* record) {
+    if (slots.add(record) >= 0) return true;
+    delete record;
+    return false;
+}
+
+// False only when a slot could not be added.
+bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** atts) {
     if (strcmp(name, "Package") == 0) {
-        profiles->mPackageProfiles.add(createPackageProfiles(atts));
-        return;
+        return addSlot(profiles->mPackageProfiles,
+                       VeskZuvCamProfiles::createPackageProfiles(atts));
     }
     if (strcmp(name, "EvictedPackage") == 0) {
-        profiles->mEvictedPackageProfiles.add(createEvictedPackageProfiles(atts));
+        return addSlot(profiles->mEvictedPackageProfiles,
+                       VeskZuvCamProfiles::createEvictedPackageProfiles(atts));
     }
+    return true;
+}
+
+}  // namespace
+
+/*static*/ void VeskZuvCamProfiles::startElementHandler(void* userData, const char* name,
+                                                       const char** atts) {
+    (void)addElement(static_cast<VeskZuvCamProfiles*>(userData), name, atts);
 }
 
 namespace {
@@ -242,6 +261,21 @@ struct FileCloser {
 struct ParserFreer {
     void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
+
+// What the loader's handler needs beyond the registry: the parser, to stop it
+// when a slot cannot be added, and a note that it did.
+struct Load {
+    VeskZuvCamProfiles* profiles;
+    XML_Parser parser;
+    bool slotLost;
+};
+
+void loadStartElement(void* userData, const char* name, const char** atts) {
+    Load* load = static_cast<Load*>(userData);
+    if (addElement(load->profiles, name, atts)) return;
+    load->slotLost = true;
+    XML_StopParser(load->parser, XML_FALSE);
+}
 
 }  // namespace
 
@@ -263,8 +297,11 @@ struct ParserFreer {
     }
 
     std::unique_ptr<VeskZuvCamProfiles> profiles(new VeskZuvCamProfiles());
-    XML_SetUserData(parser.get(), profiles.get());
-    XML_SetElementHandler(parser.get(), startElementHandler, nullptr);
+    // The handler builds slots exactly as startElementHandler does, and also
+    // stops the parser when one cannot be added.
+    Load load = {profiles.get(), parser.get(), false};
+    XML_SetUserData(parser.get(), &load);
+    XML_SetElementHandler(parser.get(), loadStartElement, nullptr);
 
     bool fileIsEmpty = true;
     for (;;) {
@@ -282,13 +319,18 @@ struct ParserFreer {
         if (length > 0) fileIsEmpty = false;
 
         bool isFinal = length == 0;
+        XML_Status status = XML_ParseBuffer(parser.get(), static_cast<int>(length), isFinal);
+        // Out of memory, as when a buffer is refused: a registry with a slot
+        // missing would answer for the wrong elements.
+        if (load.slotLost) {
+            ALOGE("[%s] failed to add a record: out of memory", __func__);
+            return nullptr;
+        }
         // A parser that has failed reports nothing more, so reading on would
         // only waste time, or never end on an endless input. What it built
         // before the error is kept: shipped files may rely on that. An empty
         // file is the usual way to ship "no profiles", so it is not an error.
-        if (XML_ParseBuffer(parser.get(), static_cast<int>(length), isFinal) ==
-                    XML_STATUS_ERROR &&
-            !fileIsEmpty) {
+        if (status == XML_STATUS_ERROR && !fileIsEmpty) {
             ALOGE("[%s] malformed XML at line %lu: %s", __func__,
                   static_cast<unsigned long>(XML_GetErrorLineNumber(parser.get())),
                   XML_ErrorString(XML_GetErrorCode(parser.get())));

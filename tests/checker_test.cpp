@@ -29,7 +29,9 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ToolRun check(const std::vector<std::string>& args) {
+// Runs the checker with args; its standard input is a pipe fed with the
+// contents of stdinFile when one is given.
+ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile = "") {
     vesk_test::TempDir dir;
     std::string out = dir.path() + "/out", err = dir.path() + "/err";
     posix_spawn_file_actions_t actions;
@@ -40,9 +42,28 @@ ToolRun check(const std::vector<std::string>& args) {
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
+    int feed[2] = {-1, -1};
+    if (!stdinFile.empty()) {
+        if (pipe(feed) != 0) return {-1, "", "pipe failed"};
+        posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+        posix_spawn_file_actions_addclose(&actions, feed[1]);
+    }
+
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, VESK_CHECKER_PATH, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (feed[0] >= 0) {
+        close(feed[0]);
+        if (spawned == 0) {
+            std::string content = slurp(stdinFile);
+            for (size_t done = 0; done < content.size();) {
+                ssize_t n = ::write(feed[1], content.data() + done, content.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+        }
+        close(feed[1]);
+    }
     if (spawned != 0) return {-1, "", "spawn failed"};
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
@@ -115,21 +136,46 @@ TEST_F(Checker, ReportsMalformedXmlWithItsPosition) {
                              "lookup com.b: not found\n");
 }
 
-TEST_F(Checker, UnloadableFileExitsTwoWithTheReason) {
+TEST_F(Checker, UnreadableFileExitsTwoWithTheReason) {
     std::string path = mDir.path() + "/absent.xml";
-    std::string reason = "[createInstanceFromXmlFile] open " + path +
-                         " failed! errno = 2 reason = No such file or directory";
     ToolRun run = check({path});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "E/VeskZuvCamProfiles: " + reason + "\n");
-    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + path + " cannot be loaded: " + reason + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + path +
+                               " cannot be read: No such file or directory\n");
 
     run = check({mDir.path(), "--quiet"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + mDir.path() +
-                               " cannot be loaded: [createInstanceFromXmlFile] failed in call to "
-                               "read\n");
+    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + mDir.path() + " cannot be read: Is a directory\n");
+}
+
+TEST_F(Checker, PipeGivesTheSameReportAsThePath) {
+    // A pipe can be read only once: the report must still come from the
+    // bytes the library loaded.
+    std::string content = "<CamProfiles>\n" + vesk_test::packageElement("com.a") +
+                          vesk_test::packageElement("com.b", "a", "b", "c", "60,60") +
+                          "<Package name=\"com.c\"/>\n</CamProfiles>\n";
+    std::string path = write(content);
+    ToolRun byPath = check({path, "-q"});
+    ToolRun byPipe = check({"/dev/stdin", "-q"}, path);
+    EXPECT_EQ(byPath.status, 1);
+    EXPECT_EQ(byPipe.status, byPath.status);
+    const std::string report =
+            ": 3 Package elements, 1 record; 0 EvictedPackage elements, 0 records\n"
+            "FILE:3: rejected Package: [createPackageProfiles] unknown Package fpsRange[60,60] "
+            "is not support\n"
+            "FILE:4: rejected Package: [createPackageProfiles] unknown Package atts[0]:name "
+            "atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n";
+    auto named = [&](const std::string& file) {
+        std::string text = file + report;
+        for (size_t at; (at = text.find("FILE:")) != std::string::npos;) {
+            text.replace(at, 4, file);
+        }
+        return text;
+    };
+    EXPECT_EQ(byPath.out, named(path));
+    EXPECT_EQ(byPipe.out, named("/dev/stdin"));
 }
 
 TEST_F(Checker, EmptyFileIsCleanlyEmpty) {

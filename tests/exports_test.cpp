@@ -64,11 +64,20 @@ TEST(Exports, AreExactlyTheClassInterface) {
 }
 
 TEST(Exports, NeedsThePlatformLibrariesDynamically) {
-    std::string dynamic = run(std::string("readelf -d ") + VESK_LIBRARY_PATH);
-    for (const char* needed : {"[liblog.so]", "[libutils.so]", "[libexpat.so.1]"}) {
-        EXPECT_NE(dynamic.find(std::string("(NEEDED)") + "             Shared library: " + needed),
-                  std::string::npos)
-                << needed << " in\n" << dynamic;
+    // A device names them liblog.so and libutils.so, Debian's packages add a
+    // version: either way each is needed, not linked in.
+    std::istringstream lines(run(std::string("readelf -d ") + VESK_LIBRARY_PATH));
+    std::set<std::string> needed;
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t open = line.find("(NEEDED)");
+        if (open == std::string::npos) continue;
+        size_t start = line.find('[', open), end = line.find(".so", start);
+        ASSERT_NE(end, std::string::npos) << line;
+        needed.insert(line.substr(start + 1, end + 3 - start - 1));
+    }
+    for (const char* library : {"liblog.so", "libutils.so", "libexpat.so"}) {
+        EXPECT_EQ(needed.count(library), 1u) << library;
     }
 }
 

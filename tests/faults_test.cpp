@@ -112,6 +112,13 @@ TEST_F(LoadFault, ReadFailingMidFileDestroysWhatWasBuilt) {
     EXPECT_EQ(failingLoad(), builtThenFailure(built, "failed in call to read"));
 }
 
+TEST_F(LoadFault, SlotThatCannotBeAddedFailsTheLoad) {
+    // The third record is built, cannot take its slot and is freed (the
+    // leak checkers would see it otherwise); nothing after it is read.
+    interpose::failVectorAdd(3);
+    EXPECT_EQ(failingLoad(), builtThenFailure(3, "failed to add a record: out of memory"));
+}
+
 TEST_F(LoadFault, UnfailedLoadPassesThroughTheInterposers) {
     // The same file loads whole when nothing is armed, so the failures above
     // come from the injection and not from the file.

@@ -18,8 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <log/log_host.h>
-
+#include "LogHook.h"
 #include "support/LogCapture.h"
 #include "support/Profiles.h"
 #include "support/TempDir.h"
@@ -258,8 +257,9 @@ TEST_F(SharedInstance, FirstCallsRaceTheFileAppearing) {
 }
 
 // Counts lines without keeping them, for callers that log millions.
-void countLine(int, const char*, const char*, void* cookie) {
-    static_cast<std::atomic<long>*>(cookie)->fetch_add(1, std::memory_order_relaxed);
+std::atomic<long> gLinesCounted{0};
+void countLine(int, const char*, const char*) {
+    gLinesCounted.fetch_add(1, std::memory_order_relaxed);
 }
 
 TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
@@ -271,8 +271,7 @@ TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
     auto* b = profiles->mPackageProfiles[1];
     auto* pairing = profiles->mEvictedPackageProfiles[0];
 
-    std::atomic<long> lines{0};
-    host_log_set_sink(countLine, &lines);
+    vesk::routeLogTo<countLine>();
     std::atomic<long> calls{0};
     std::atomic<long> wrong{0};
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -289,12 +288,12 @@ TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
         } while (std::chrono::steady_clock::now() < until);
         calls += mine;
     });
-    host_log_set_sink(nullptr, nullptr);
+    vesk::restoreDefaultLogger();
 
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(calls.load(), 0);
     // Three of every five calls find a record and log its selection.
-    EXPECT_EQ(lines.load(), calls.load() / 5 * 3);
+    EXPECT_EQ(gLinesCounted.load(), calls.load() / 5 * 3);
     EXPECT_EQ(VeskZuvCamProfiles::getInstance(), profiles);
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include <expat.h>
+#include <utils/Errors.h>
 
 namespace vesk_test::interpose {
 
@@ -18,6 +19,7 @@ namespace {
 std::atomic<int> gParserCreateCountdown{0};
 std::atomic<int> gGetBufferCountdown{0};
 std::atomic<int> gReadCountdown{0};
+std::atomic<int> gVectorAddCountdown{0};
 std::atomic<int> gParsersCreated{0};
 std::atomic<int> gParsersFreed{0};
 std::mutex gPathsMutex;
@@ -46,6 +48,7 @@ Function next(const char* name) {
 void failParserCreate(int nthCall) { gParserCreateCountdown = nthCall; }
 void failGetBuffer(int nthCall) { gGetBufferCountdown = nthCall; }
 void failRead(int nthCall) { gReadCountdown = nthCall; }
+void failVectorAdd(int nthCall) { gVectorAddCountdown = nthCall; }
 int parsersCreated() { return gParsersCreated; }
 int parsersFreed() { return gParsersFreed; }
 
@@ -60,6 +63,7 @@ void reset() {
     gParserCreateCountdown = 0;
     gGetBufferCountdown = 0;
     gReadCountdown = 0;
+    gVectorAddCountdown = 0;
     gParsersCreated = 0;
     gParsersFreed = 0;
     takeOpenedPaths();
@@ -112,4 +116,14 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
         gOpenedPaths.insert(path);
     }
     return real(path, mode);
+}
+
+// android::VectorImpl::add(const void*), which every Vector<T>::add calls.
+// Defined under its mangled name, so no libutils class is redefined here.
+#define VESK_VECTOR_ADD "_ZN7android10VectorImpl3addEPKv"
+extern "C" ssize_t vesk_vector_add(void* self, const void* item) __asm__(VESK_VECTOR_ADD);
+extern "C" ssize_t vesk_vector_add(void* self, const void* item) {
+    static auto real = next<ssize_t (*)(void*, const void*)>(VESK_VECTOR_ADD);
+    if (fires(gVectorAddCountdown)) return android::NO_MEMORY;
+    return real(self, item);
 }

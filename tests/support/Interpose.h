@@ -5,7 +5,7 @@
 
 // Failures injected from outside the library. The test executables that link
 // Interpose.cpp define XML_ParserCreate, XML_GetBuffer, XML_ParserFree,
-// fread_unlocked and fopen themselves; the library resolves those names
+// fread_unlocked, fopen and libutils' VectorImpl::add themselves; the library resolves those names
 // dynamically, so its calls land here first and are passed on to Expat and
 // libc unless a failure is armed.
 namespace vesk_test::interpose {
@@ -13,6 +13,8 @@ namespace vesk_test::interpose {
 // 0 disarms; n > 0 makes the n-th call from now fail.
 void failParserCreate(int nthCall);
 void failGetBuffer(int nthCall);
+// The n-th Vector::add from now fails as when memory runs out.
+void failVectorAdd(int nthCall);
 // The n-th read from now fails for real: its descriptor is swapped for a
 // directory's just before the read.
 void failRead(int nthCall);

@@ -24,8 +24,8 @@ LogLine I(const std::string& msg);
 LogLine W(const std::string& msg);
 LogLine E(const std::string& msg);
 
-// Collects every line the host log receives while it lives; safe to log into
-// from many threads.
+// Collects every line the process logs while it lives, through the
+// platform log's own hook; safe to log into from many threads.
 class LogCapture {
 public:
     LogCapture();
@@ -37,7 +37,7 @@ public:
     std::vector<LogLine> take();
 
 private:
-    static void receive(int prio, const char* tag, const char* msg, void* cookie);
+    static void receive(int prio, const char* tag, const char* msg);
 
     std::mutex mMutex;
     std::vector<LogLine> mLines;

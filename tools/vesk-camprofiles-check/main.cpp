@@ -3,18 +3,21 @@
 // and where, and what lookups will answer.
 #include <VeskZuvCamProfiles.h>
 
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <expat.h>
-#include <log/log.h>
-#include <log/log_host.h>
+#include <android/log.h>
 #include <utils/Mutex.h>
 #include <utils/String8.h>
+
+#include "LogHook.h"
+#include "ProfileReport.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
@@ -97,78 +100,66 @@ int parseOptions(int argc, char** argv, Options* options) {
     return -1;
 }
 
-// The library's lines, kept for the summary and shown as they come.
+// The library's lines, kept for the report and shown as they come.
 struct LogLines {
     bool echo = true;
     std::vector<std::string> warnings;
     std::string lastError;
 };
+LogLines gLines;
 
-void onLogLine(int prio, const char* tag, const char* msg, void* cookie) {
-    LogLines* lines = static_cast<LogLines*>(cookie);
-    if (lines->echo) printf("%c/%s: %s\n", host_log_priority_letter(prio), tag, msg);
-    if (prio == ANDROID_LOG_WARN) lines->warnings.push_back(msg);
-    if (prio == ANDROID_LOG_ERROR) lines->lastError = msg;
+// The brief logcat form, "I/VeskZuvCamProfiles: message", that a reader
+// compares with a device's logcat.
+void onLogLine(int priority, const char* tag, const char* message) {
+    if (gLines.echo) printf("%c/%s: %s\n", vesk::priorityLetter(priority), tag, message);
+    if (priority == ANDROID_LOG_WARN) gLines.warnings.push_back(message);
+    if (priority == ANDROID_LOG_ERROR) gLines.lastError = message;
 }
 
-// Where each element stands in the file. The library's messages carry no
-// line numbers, so this pass reads the file the way the loader does: same
-// parser settings, same 512-byte reads, and it stops at the first error.
-struct Element {
-    bool evicted;
-    unsigned long line;
-};
-
-struct Scan {
-    std::vector<Element> elements;
-    bool malformed = false;
-    unsigned long errorLine = 0;
-    unsigned long errorColumn = 0;
-    std::string error;
-};
-
-// Expat hands the parser itself as the first argument (XML_UseParserAsHandlerArg).
-void onStartElement(void* handlerArg, const char* name, const char** /*atts*/) {
-    XML_Parser parser = static_cast<XML_Parser>(handlerArg);
-    Scan* scan = static_cast<Scan*>(XML_GetUserData(parser));
-    bool package = strcmp(name, "Package") == 0;
-    if (!package && strcmp(name, "EvictedPackage") != 0) return;
-    scan->elements.push_back({!package, static_cast<unsigned long>(XML_GetCurrentLineNumber(parser))});
-}
-
-Scan scanFile(const std::string& path) {
-    Scan scan;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.c_str(), "r"), fclose);
-    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
-                                                                   XML_ParserFree);
-    if (file == nullptr || parser == nullptr) return scan;
-    XML_SetUserData(parser.get(), &scan);
-    XML_UseParserAsHandlerArg(parser.get());
-    XML_SetStartElementHandler(parser.get(), onStartElement);
-
-    size_t total = 0;
-    for (;;) {
-        void* buffer = XML_GetBuffer(parser.get(), 512);
-        if (buffer == nullptr) return scan;
-        size_t length = fread(buffer, 1, 512, file.get());
-        if (ferror(file.get())) return scan;
-        total += length;
-        if (XML_ParseBuffer(parser.get(), static_cast<int>(length), length == 0) ==
-                    XML_STATUS_ERROR &&
-            total > 0) {
-            scan.malformed = true;
-            scan.errorLine = XML_GetErrorLineNumber(parser.get());
-            scan.errorColumn = XML_GetErrorColumnNumber(parser.get()) + 1;
-            scan.error = XML_ErrorString(XML_GetErrorCode(parser.get()));
-            return scan;
-        }
-        if (length == 0) return scan;
+// FILE may be a pipe that can be read only once, so it is read once, into a
+// private copy that the library loads and the report reads: the verdict and
+// the line numbers come from the same bytes. Removed when it goes.
+class Snapshot {
+public:
+    ~Snapshot() {
+        if (!mPath.empty()) unlink(mPath.c_str());
     }
-}
 
-const char* plural(size_t n, const char* one, const char* many) {
-    return n == 1 ? one : many;
-}
+    bool take(const std::string& text, std::string* error) {
+        const char* dir = getenv("TMPDIR");
+        std::string pattern = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") +
+                              "/vesk-camprofiles-check.XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        int fd = mkstemp(name.data());
+        if (fd < 0) {
+            *error = std::string("cannot create a copy: ") + strerror(errno);
+            return false;
+        }
+        mPath = name.data();
+        size_t written = 0;
+        while (written < text.size()) {
+            ssize_t n = write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                *error = std::string("cannot write a copy: ") + strerror(errno);
+                close(fd);
+                return false;
+            }
+            written += static_cast<size_t>(n);
+        }
+        if (close(fd) != 0) {
+            *error = std::string("cannot write a copy: ") + strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 // Lookups go through the library's own entry points: the checker owns its
 // process, so it publishes the registry it loaded as the shared one.
@@ -193,55 +184,26 @@ int main(int argc, char** argv) {
     int status = parseOptions(argc, argv, &options);
     if (status >= 0) return status;
 
-    LogLines lines;
-    lines.echo = !options.quiet;
-    host_log_set_sink(onLogLine, &lines);
-    VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::createInstanceFromXmlFile(options.file.c_str());
-    if (profiles == nullptr) {
-        fprintf(stderr, "%s: %s cannot be loaded: %s\n", kProgram, options.file.c_str(),
-                lines.lastError.c_str());
+    const char* file = options.file.c_str();
+    std::string text, error;
+    Snapshot snapshot;
+    if (!vesk::readWholeFile(options.file, &text, &error) || !snapshot.take(text, &error)) {
+        fprintf(stderr, "%s: %s cannot be read: %s\n", kProgram, file, error.c_str());
         return 2;
     }
-    Scan scan = scanFile(options.file);
 
-    const char* file = options.file.c_str();
-    size_t packages = 0, evictions = 0;
-    for (const Element& element : scan.elements) (element.evicted ? evictions : packages)++;
-    size_t packageRecords = 0, evictionRecords = 0;
-    for (size_t i = 0; i < profiles->mPackageProfiles.size(); i++) {
-        if (profiles->mPackageProfiles[i] != nullptr) packageRecords++;
+    gLines.echo = !options.quiet;
+    vesk::routeLogTo<onLogLine>();
+    VeskZuvCamProfiles* profiles =
+            VeskZuvCamProfiles::createInstanceFromXmlFile(snapshot.path().c_str());
+    if (profiles == nullptr) {
+        fprintf(stderr, "%s: %s cannot be loaded: %s\n", kProgram, file, gLines.lastError.c_str());
+        return 2;
     }
-    for (size_t i = 0; i < profiles->mEvictedPackageProfiles.size(); i++) {
-        if (profiles->mEvictedPackageProfiles[i] != nullptr) evictionRecords++;
-    }
-    printf("%s: %zu Package %s, %zu %s; %zu EvictedPackage %s, %zu %s\n", file, packages,
-           plural(packages, "element", "elements"), packageRecords,
-           plural(packageRecords, "record", "records"), evictions,
-           plural(evictions, "element", "elements"), evictionRecords,
-           plural(evictionRecords, "record", "records"));
 
-    // Each rejected element logged exactly one warning, in document order.
-    bool rejected = false;
-    size_t nextPackage = 0, nextEviction = 0, nextWarning = 0;
-    for (const Element& element : scan.elements) {
-        size_t slot = element.evicted ? nextEviction++ : nextPackage++;
-        bool isRecord = element.evicted
-                                ? slot < profiles->mEvictedPackageProfiles.size() &&
-                                          profiles->mEvictedPackageProfiles[slot] != nullptr
-                                : slot < profiles->mPackageProfiles.size() &&
-                                          profiles->mPackageProfiles[slot] != nullptr;
-        if (isRecord) continue;
-        rejected = true;
-        const char* why = nextWarning < lines.warnings.size()
-                                  ? lines.warnings[nextWarning++].c_str()
-                                  : "(no warning was logged)";
-        printf("%s:%lu: rejected %s: %s\n", file, element.line,
-               element.evicted ? "EvictedPackage" : "Package", why);
-    }
-    if (scan.malformed) {
-        printf("%s:%lu:%lu: malformed XML: %s; nothing after it is loaded\n", file, scan.errorLine,
-               scan.errorColumn, scan.error.c_str());
-    }
+    vesk::ProfileReport report = vesk::reportOn(text, *profiles, gLines.warnings);
+    printf("%s\n", vesk::summaryLine(report, file).c_str());
+    for (const std::string& line : vesk::problemLines(report, file)) printf("%s\n", line.c_str());
 
     publish(profiles);
     for (const std::string& name : options.lookups) {
@@ -267,5 +229,5 @@ int main(int argc, char** argv) {
                positionOf(profiles->mEvictedPackageProfiles, record),
                profiles->mEvictedPackageProfiles.size(), record->stillPackageName);
     }
-    return rejected || scan.malformed ? 1 : 0;
+    return report.clean() ? 0 : 1;
 }
