@@ -29,6 +29,9 @@ foreach(lib log utils)
     INTERFACE_INCLUDE_DIRECTORIES ${ANDROID_PLATFORM_INCLUDE_DIR})
 endforeach()
 
+# libutils' headers call liblog (its inline code asserts through it).
+set_property(TARGET Android::utils PROPERTY INTERFACE_LINK_LIBRARIES Android::log)
+
 # libutils pulls in libcutils and libbacktrace from its own directory, and
 # they pull in more from the one above; the linker has to find all of them
 # to link an executable.

@@ -1,5 +1,6 @@
 // Loads the profile file named on the command line and finds one package in
-// it: exits 0 when the installed library, header and stand-ins work together.
+// it: exits 0 when the installed library, its header and the packaged
+// platform libraries work together.
 #include <VeskZuvCamProfiles.h>
 
 #include <stdio.h>
