@@ -183,19 +183,20 @@ void copyName(char (&dst)[128], const char* src) {
         return nullptr;
     }
 
-    // Value-initialised: every byte of the name and both rates start at zero.
-    PackageProfiles* profiles = new PackageProfiles();
+    // Every byte of the name starts at zero. The strings are built holding
+    // their texts, the same strings as empty ones appended to, without
+    // taking and dropping the shared empty buffer three times per element.
+    PackageProfiles* profiles = new PackageProfiles{
+            {}, String8(atts[3]), String8(atts[5]), String8(atts[7]), -1, -1};
     copyName(profiles->packageName, atts[1]);
-    profiles->supportedPreviewSizes.append(atts[3]);
-    profiles->supportedVideoSizes.append(atts[5]);
-    profiles->supportedPictureSizes.append(atts[7]);
-    profiles->minFps = -1;
-    profiles->maxFps = -1;
     if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
 
-    ALOGI("[%s] packagename [%s], supportedPreviewSizes:[%s] supportedVideoSizes:[%s] "
-          "supportedPictureSizes:[%s] fpsRange[%d,%d]",
-          __func__, profiles->packageName, profiles->supportedPreviewSizes.c_str(),
+    // One line per element: the operation's name stands in the format rather
+    // than in a %s, which would cost more to format than the rest of the
+    // record's own work. The line reads exactly the same.
+    ALOGI("[createPackageProfiles] packagename [%s], supportedPreviewSizes:[%s] "
+          "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange[%d,%d]",
+          profiles->packageName, profiles->supportedPreviewSizes.c_str(),
           profiles->supportedVideoSizes.c_str(), profiles->supportedPictureSizes.c_str(),
           profiles->minFps, profiles->maxFps);
     return profiles;
@@ -215,7 +216,8 @@ VeskZuvCamProfiles::createEvictedPackageProfiles(const char** atts) {
     copyName(evicted->comingPackageName, atts[1]);
     copyName(evicted->stillPackageName, atts[3]);
 
-    ALOGI("[%s] comingpackagename:[%s], stillpackagename:[%s] ", __func__,
+    // A line per element, as for packages: the name stands in the format.
+    ALOGI("[createEvictedPackageProfiles] comingpackagename:[%s], stillpackagename:[%s] ",
           evicted->comingPackageName, evicted->stillPackageName);
     return evicted;
 }
