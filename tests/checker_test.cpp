@@ -38,7 +38,10 @@ ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv{const_cast<char*>(VESK_CHECKER_PATH)};
+    // An emulated build runs the checker through its emulator, found on PATH.
+    std::vector<char*> argv;
+    if (VESK_EMULATOR[0] != '\0') argv.push_back(const_cast<char*>(VESK_EMULATOR));
+    argv.push_back(const_cast<char*>(VESK_CHECKER_PATH));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
@@ -50,7 +53,7 @@ ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile
     }
 
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, VESK_CHECKER_PATH, &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (feed[0] >= 0) {
         close(feed[0]);

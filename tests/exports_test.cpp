@@ -30,7 +30,7 @@ std::string contents(const char* path) {
 }
 
 TEST(Exports, AreExactlyTheClassInterface) {
-    std::istringstream lines(run(std::string("nm -DC --defined-only ") + VESK_LIBRARY_PATH));
+    std::istringstream lines(run(std::string(VESK_NM) + " -DC --defined-only " + VESK_LIBRARY_PATH));
     std::set<std::string> symbols;
     std::string line;
     while (std::getline(lines, line)) {
@@ -40,8 +40,10 @@ TEST(Exports, AreExactlyTheClassInterface) {
         symbols.insert(line.substr(second + 1));
     }
 
+    // size_t is unsigned long on LP64 (arm64) and unsigned int on ILP32
+    // (arm), and the mangled names follow it: one table each.
     const std::string c = "android::VeskZuvCamProfiles::";
-    const std::set<std::string> expected = {
+    const std::set<std::string> lp64 = {
             c + "~VeskZuvCamProfiles()",
             c + "dump() const",
             c + "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, unsigned long, "
@@ -60,13 +62,33 @@ TEST(Exports, AreExactlyTheClassInterface) {
             c + "sInstance",
             c + "sIsInitialized",
     };
+    const std::set<std::string> ilp32 = {
+            c + "~VeskZuvCamProfiles()",
+            c + "dump() const",
+            c + "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, unsigned int, "
+                "char const*)",
+            c + "parse_pair(char const*, int*, int*, char, char**)",
+            c + "parseFpsRange(char const*, int*, int*)",
+            c + "createPackageProfiles(char const**)",
+            c + "createEvictedPackageProfiles(char const**)",
+            c + "startElementHandler(void*, char const*, char const**)",
+            c + "createInstanceFromXmlFile(char const*)",
+            c + "getInstance()",
+            c + "getPackageProfiles(android::String8 const&)",
+            c + "getEvictedPackageProfiles(android::String8 const&)",
+            c + "sFPSNameMap",
+            c + "sLock",
+            c + "sInstance",
+            c + "sIsInitialized",
+    };
+    const std::set<std::string>& expected = sizeof(size_t) == 8 ? lp64 : ilp32;
     EXPECT_EQ(symbols, expected);
 }
 
 TEST(Exports, NeedsThePlatformLibrariesDynamically) {
     // A device names them liblog.so and libutils.so, Debian's packages add a
     // version: either way each is needed, not linked in.
-    std::istringstream lines(run(std::string("readelf -d ") + VESK_LIBRARY_PATH));
+    std::istringstream lines(run(std::string(VESK_READELF) + " -d " + VESK_LIBRARY_PATH));
     std::set<std::string> needed;
     std::string line;
     while (std::getline(lines, line)) {

@@ -1,6 +1,8 @@
 // The frame-rate table and the number-pair parsing behind it.
 #include <VeskZuvCamProfiles.h>
 
+#include <stdint.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -98,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ok("rest_not_examined", "5,30fps", 5, 30, "fps"),
                 ok("blank_after_delimiter", "5, 30", 5, 30, ""),
                 ok("other_delimiter", "640x480", 640, 480, "", 'x'),
-                ok("narrowed_to_32_bits", "4294967301,-4294967297", 5, -1, ""),
+                // strtol reads a long: 64 bits on arm64, where the value is
+                // then cut to its low 32 bits; 32 on arm, where it saturates.
+                ok("narrowed_to_32_bits", "4294967301,-4294967297",
+                   sizeof(long) == 8 ? 5 : INT32_MAX, sizeof(long) == 8 ? -1 : INT32_MIN, ""),
                 bad("other_separator", "5;30", "[parse_pair] Cannot find delimeter (,) in str=5;30"),
                 bad("blank_before_delimiter", "5 ,30",
                     "[parse_pair] Cannot find delimeter (,) in str=5 ,30"),

@@ -25,17 +25,28 @@ using Evicted = VeskZuvCamProfiles::EvictedPackageProfiles;
 using Row = VeskZuvCamProfiles::NameToTagMap;
 
 // Callers compiled against the device's headers read these offsets directly.
+// A device runs 64-bit (arm64) and 32-bit (arm) processes: one table each.
+struct Layout {
+    size_t string8;
+    size_t previewSizes, videoSizes, pictureSizes, minFps, maxFps, package;
+    size_t rowTag, row;
+};
+// name, then three String8 of one pointer each, then two int32.
+constexpr Layout kLP64 = {8, 128, 136, 144, 152, 156, 160, 8, 16};
+constexpr Layout kILP32 = {4, 128, 132, 136, 140, 144, 148, 4, 8};
+
 TEST(RecordLayout, MatchesTheDeviceLayout) {
-    static_assert(sizeof(void*) == 8, "the layout below is the LP64 one");
-    EXPECT_EQ(sizeof(String8), sizeof(void*));
+    static_assert(sizeof(void*) == 8 || sizeof(void*) == 4, "a device is LP64 or ILP32");
+    const Layout& want = sizeof(void*) == 8 ? kLP64 : kILP32;
+    EXPECT_EQ(sizeof(String8), want.string8);
 
     EXPECT_EQ(offsetof(Package, packageName), 0u);
-    EXPECT_EQ(offsetof(Package, supportedPreviewSizes), 128u);
-    EXPECT_EQ(offsetof(Package, supportedVideoSizes), 136u);
-    EXPECT_EQ(offsetof(Package, supportedPictureSizes), 144u);
-    EXPECT_EQ(offsetof(Package, minFps), 152u);
-    EXPECT_EQ(offsetof(Package, maxFps), 156u);
-    EXPECT_EQ(sizeof(Package), 160u);
+    EXPECT_EQ(offsetof(Package, supportedPreviewSizes), want.previewSizes);
+    EXPECT_EQ(offsetof(Package, supportedVideoSizes), want.videoSizes);
+    EXPECT_EQ(offsetof(Package, supportedPictureSizes), want.pictureSizes);
+    EXPECT_EQ(offsetof(Package, minFps), want.minFps);
+    EXPECT_EQ(offsetof(Package, maxFps), want.maxFps);
+    EXPECT_EQ(sizeof(Package), want.package);
 
     EXPECT_EQ(offsetof(Evicted, comingPackageName), 0u);
     EXPECT_EQ(offsetof(Evicted, stillPackageName), 128u);
@@ -43,8 +54,8 @@ TEST(RecordLayout, MatchesTheDeviceLayout) {
     EXPECT_TRUE(std::is_trivial<Evicted>::value);
 
     EXPECT_EQ(offsetof(Row, name), 0u);
-    EXPECT_EQ(offsetof(Row, tag), 8u);
-    EXPECT_EQ(sizeof(Row), 16u);
+    EXPECT_EQ(offsetof(Row, tag), want.rowTag);
+    EXPECT_EQ(sizeof(Row), want.row);
 
     EXPECT_FALSE(std::is_polymorphic<VeskZuvCamProfiles>::value);
     EXPECT_FALSE(std::is_default_constructible<VeskZuvCamProfiles>::value);
