@@ -1,76 +1,21 @@
 // vesk-camprofiles-check end to end: its output, its exit status and its usage.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/Profiles.h"
+#include "support/Run.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using ToolRun = vesk_test::ProgramRun;
 
 // Runs the checker with args; its standard input is a pipe fed with the
 // contents of stdinFile when one is given.
 ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile = "") {
-    vesk_test::TempDir dir;
-    std::string out = dir.path() + "/out", err = dir.path() + "/err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    // An emulated build runs the checker through its emulator, found on PATH.
-    std::vector<char*> argv;
-    if (VESK_EMULATOR[0] != '\0') argv.push_back(const_cast<char*>(VESK_EMULATOR));
-    argv.push_back(const_cast<char*>(VESK_CHECKER_PATH));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    int feed[2] = {-1, -1};
-    if (!stdinFile.empty()) {
-        if (pipe(feed) != 0) return {-1, "", "pipe failed"};
-        posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
-        posix_spawn_file_actions_addclose(&actions, feed[1]);
-    }
-
-    pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (feed[0] >= 0) {
-        close(feed[0]);
-        if (spawned == 0) {
-            std::string content = slurp(stdinFile);
-            for (size_t done = 0; done < content.size();) {
-                ssize_t n = ::write(feed[1], content.data() + done, content.size() - done);
-                if (n <= 0) break;
-                done += static_cast<size_t>(n);
-            }
-        }
-        close(feed[1]);
-    }
-    if (spawned != 0) return {-1, "", "spawn failed"};
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
+    return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
 }
 
 class Checker : public ::testing::Test {

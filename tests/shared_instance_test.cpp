@@ -34,7 +34,7 @@ using vesk_test::profileDocument;
 
 namespace {
 
-const char kProfileName[] = "vendor/etc/vesk_camprofiles.xml";
+const char kProfileName[] = VESK_TEST_PROFILE_PATH;
 
 LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name); }
 

@@ -1,0 +1,60 @@
+// The device's own profile file, loaded through the shipped library exactly
+// as camera code loads it: every Package and EvictedPackage element must
+// become a record, and the XML must be well formed. Each problem fails the
+// test with its line in the file and the library's reason, so a bad file is
+// caught before it ships.
+#include <VeskZuvCamProfiles.h>
+
+#include <stdio.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <android/log.h>
+#include <gtest/gtest.h>
+
+#include "LogHook.h"
+#include "ProfileReport.h"
+
+using android::VeskZuvCamProfiles;
+
+namespace {
+
+// The path the library reads. Host builds of this test link a build of the
+// library that reads it relative to the working directory, and say so here.
+#ifdef VESK_CAMPROFILES_PATH
+const char kProfilePath[] = VESK_CAMPROFILES_PATH;
+#else
+const char kProfilePath[] = "/vendor/etc/vesk_camprofiles.xml";
+#endif
+
+std::mutex gLinesMutex;
+std::vector<std::string> gWarnings;
+std::string gLastError;
+
+void keepLine(int priority, const char* /*tag*/, const char* message) {
+    std::lock_guard<std::mutex> lock(gLinesMutex);
+    if (priority == ANDROID_LOG_WARN) gWarnings.push_back(message);
+    if (priority == ANDROID_LOG_ERROR) gLastError = message;
+}
+
+TEST(ProfileFile, EveryElementBecomesARecord) {
+    std::string text, error;
+    ASSERT_TRUE(vesk::readWholeFile(kProfilePath, &text, &error))
+            << "the profile file " << kProfilePath << " cannot be read: " << error;
+
+    vesk::routeLogTo<keepLine>();
+    VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::getInstance();
+    vesk::restoreDefaultLogger();
+    ASSERT_NE(profiles, nullptr) << "the library could not load " << kProfilePath << ": "
+                                 << gLastError;
+
+    vesk::ProfileReport report = vesk::reportOn(text, *profiles, gWarnings);
+    for (const std::string& problem : vesk::problemLines(report, kProfilePath)) {
+        ADD_FAILURE() << problem;
+    }
+    printf("%s\n", vesk::summaryLine(report, kProfilePath).c_str());
+}
+
+}  // namespace

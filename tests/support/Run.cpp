@@ -1,0 +1,74 @@
+#include "Run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+
+extern char** environ;
+
+namespace vesk_test {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void feed(int fd, const std::string& content) {
+    for (size_t done = 0; done < content.size();) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& stdinFile, const std::string& dir) {
+    TempDir outputs;
+    const std::string out = outputs.path() + "/out", err = outputs.path() + "/err";
+    std::vector<std::string> words;
+    if (VESK_EMULATOR[0] != '\0') words.push_back(VESK_EMULATOR);
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+
+    int pipeFds[2] = {-1, -1};
+    if (!stdinFile.empty() && pipe(pipeFds) != 0) return {-1, "", "pipe failed"};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (pipeFds[0] >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    }
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = 0;
+    // The emulator is found on PATH.
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    if (pipeFds[0] >= 0) {
+        close(pipeFds[0]);
+        if (spawned == 0) feed(pipeFds[1], slurp(stdinFile));
+        close(pipeFds[1]);
+    }
+    if (spawned != 0) return {-1, "", "spawn failed"};
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
+}
+
+}  // namespace vesk_test

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vesk_test {
+
+struct ProgramRun {
+    int status;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs one of the build's own programs with args and collects its output.
+// An emulated build runs it through its emulator, which passes the guest's
+// environment on. stdinFile, when given, is fed to it through a pipe; dir,
+// when given, is its working directory.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& stdinFile = "", const std::string& dir = "");
+
+}  // namespace vesk_test
