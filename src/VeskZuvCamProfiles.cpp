@@ -183,9 +183,9 @@ void copyName(char (&dst)[128], const char* src) {
         return nullptr;
     }
 
-    // Every byte of the name starts at zero. The strings are built holding
-    // their texts, the same strings as empty ones appended to, without
-    // taking and dropping the shared empty buffer three times per element.
+    // Every byte of the name starts at zero. Each string is built holding its
+    // text, which is what appending the text to an empty string gives, but
+    // without taking and dropping the shared empty buffer first.
     PackageProfiles* profiles = new PackageProfiles{
             {}, String8(atts[3]), String8(atts[5]), String8(atts[7]), -1, -1};
     copyName(profiles->packageName, atts[1]);
