@@ -5,8 +5,11 @@
 // caught before it ships.
 #include <VeskZuvCamProfiles.h>
 
+#include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,8 +43,12 @@ void keepLine(int priority, const char* /*tag*/, const char* message) {
 }
 
 TEST(ProfileFile, EveryElementBecomesARecord) {
-    std::string text, error;
-    ASSERT_TRUE(vesk::readWholeFile(kProfilePath, &text, &error))
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kProfilePath, "r"), fclose);
+    ASSERT_NE(file, nullptr) << "the profile file " << kProfilePath
+                             << " cannot be read: " << strerror(errno);
+    vesk::ProfileScan scan;
+    std::string error;
+    ASSERT_TRUE(vesk::scanProfileFile(file.get(), nullptr, &scan, &error))
             << "the profile file " << kProfilePath << " cannot be read: " << error;
 
     vesk::routeLogTo<keepLine>();
@@ -50,7 +57,7 @@ TEST(ProfileFile, EveryElementBecomesARecord) {
     ASSERT_NE(profiles, nullptr) << "the library could not load " << kProfilePath << ": "
                                  << gLastError;
 
-    vesk::ProfileReport report = vesk::reportOn(text, *profiles, gWarnings);
+    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gWarnings);
     for (const std::string& problem : vesk::problemLines(report, kProfilePath)) {
         ADD_FAILURE() << problem;
     }

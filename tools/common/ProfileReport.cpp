@@ -13,58 +13,15 @@ namespace vesk {
 
 namespace {
 
-struct Element {
-    bool evicted;
-    unsigned long line;
-};
-
-struct Scan {
-    std::vector<Element> elements;
-    bool malformed = false;
-    unsigned long errorLine = 0;
-    unsigned long errorColumn = 0;
-    std::string error;
-};
-
 // The parser itself is the handler's argument (XML_UseParserAsHandlerArg), so
 // the handler can ask it for the line.
 void onStartElement(void* handlerArg, const char* name, const char** /*atts*/) {
     XML_Parser parser = static_cast<XML_Parser>(handlerArg);
-    Scan* scan = static_cast<Scan*>(XML_GetUserData(parser));
+    ProfileScan* scan = static_cast<ProfileScan*>(XML_GetUserData(parser));
     bool package = strcmp(name, "Package") == 0;
     if (!package && strcmp(name, "EvictedPackage") != 0) return;
     scan->elements.push_back(
             {!package, static_cast<unsigned long>(XML_GetCurrentLineNumber(parser))});
-}
-
-// Reads text as the loader does: the same parser settings, element names
-// matched the same way, and nothing after the first error. An empty text is
-// no error to the loader, so it is none here.
-Scan scan(const std::string& text) {
-    Scan result;
-    if (text.empty()) return result;
-    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
-                                                                   XML_ParserFree);
-    if (parser == nullptr) return result;
-    XML_SetUserData(parser.get(), &result);
-    XML_UseParserAsHandlerArg(parser.get());
-    XML_SetStartElementHandler(parser.get(), onStartElement);
-
-    const size_t kChunk = 512;
-    for (size_t done = 0;;) {
-        size_t length = text.size() - done < kChunk ? text.size() - done : kChunk;
-        bool isFinal = length == 0;
-        if (XML_Parse(parser.get(), text.data() + done, static_cast<int>(length), isFinal) ==
-            XML_STATUS_ERROR) {
-            result.malformed = true;
-            result.errorLine = XML_GetErrorLineNumber(parser.get());
-            result.errorColumn = XML_GetErrorColumnNumber(parser.get()) + 1;
-            result.error = XML_ErrorString(XML_GetErrorCode(parser.get()));
-            return result;
-        }
-        if (isFinal) return result;
-        done += length;
-    }
 }
 
 template <typename Record>
@@ -87,39 +44,58 @@ const char* plural(size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string* text, std::string* error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.c_str(), "r"), fclose);
-    if (file == nullptr) {
-        *error = strerror(errno);
+bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error) {
+    *scan = ProfileScan();
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
+                                                                   XML_ParserFree);
+    if (parser == nullptr) {
+        *error = "cannot create an XML parser";
         return false;
     }
-    text->clear();
-    char buffer[4096];
-    size_t length;
-    while ((length = fread(buffer, 1, sizeof buffer, file.get())) > 0) text->append(buffer, length);
-    if (ferror(file.get())) {
-        *error = strerror(errno);
-        return false;
+    XML_SetUserData(parser.get(), scan);
+    XML_UseParserAsHandlerArg(parser.get());
+    XML_SetStartElementHandler(parser.get(), onStartElement);
+
+    // An empty file is no error to the loader, so it is none here.
+    bool empty = true;
+    char buffer[512];
+    for (;;) {
+        size_t length = fread(buffer, 1, sizeof buffer, in);
+        if (ferror(in)) {
+            *error = strerror(errno);
+            return false;
+        }
+        if (copy != nullptr && length > 0 && fwrite(buffer, 1, length, copy) != length) {
+            *error = strerror(errno);
+            return false;
+        }
+        if (length > 0) empty = false;
+        bool isFinal = length == 0;
+        if (XML_Parse(parser.get(), buffer, static_cast<int>(length), isFinal) ==
+                    XML_STATUS_ERROR &&
+            !empty) {
+            scan->malformed = true;
+            scan->errorLine = XML_GetErrorLineNumber(parser.get());
+            scan->errorColumn = XML_GetErrorColumnNumber(parser.get()) + 1;
+            scan->error = XML_ErrorString(XML_GetErrorCode(parser.get()));
+            return true;
+        }
+        if (isFinal) return true;
     }
-    return true;
 }
 
-ProfileReport reportOn(const std::string& text, const android::VeskZuvCamProfiles& profiles,
+ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfiles& profiles,
                        const std::vector<std::string>& warnings) {
-    Scan elements = scan(text);
     ProfileReport report;
+    report.scan = scan;
     report.packageRecords = records(profiles.mPackageProfiles);
     report.evictionRecords = records(profiles.mEvictedPackageProfiles);
-    report.malformed = elements.malformed;
-    report.errorLine = elements.errorLine;
-    report.errorColumn = elements.errorColumn;
-    report.error = elements.error;
 
     // Slots follow document order, one per element, so the n-th element of a
     // kind is the n-th slot of its vector, and the rejected ones logged their
     // warnings in the same order.
     size_t nextWarning = 0;
-    for (const Element& element : elements.elements) {
+    for (const ProfileScan::Element& element : scan.elements) {
         size_t slot = element.evicted ? report.evictions++ : report.packages++;
         if (element.evicted ? isRecord(profiles.mEvictedPackageProfiles, slot)
                             : isRecord(profiles.mPackageProfiles, slot)) {
@@ -149,10 +125,10 @@ std::vector<std::string> problemLines(const ProfileReport& report, const std::st
                         (rejection.evicted ? "EvictedPackage" : "Package") + ": " +
                         rejection.reason);
     }
-    if (report.malformed) {
-        lines.push_back(file + ":" + std::to_string(report.errorLine) + ":" +
-                        std::to_string(report.errorColumn) + ": malformed XML: " + report.error +
-                        "; nothing after it is loaded");
+    if (report.scan.malformed) {
+        lines.push_back(file + ":" + std::to_string(report.scan.errorLine) + ":" +
+                        std::to_string(report.scan.errorColumn) +
+                        ": malformed XML: " + report.scan.error + "; nothing after it is loaded");
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -16,9 +17,29 @@ class VeskZuvCamProfiles;
 
 namespace vesk {
 
+// Where the elements stand in a file, and where its XML breaks, if it does.
+struct ProfileScan {
+    struct Element {
+        bool evicted;  // an EvictedPackage element, else a Package element
+        unsigned long line;
+    };
+    std::vector<Element> elements;
+    bool malformed = false;
+    unsigned long errorLine = 0;
+    unsigned long errorColumn = 0;
+    std::string error;  // Expat's reason
+};
+
+// Reads a profile file from in as the loader does: the same parser settings,
+// 512 bytes at a time, and nothing after the first XML error, so an endless
+// input of garbage ends as it does for the loader. Every chunk read is also
+// written to copy, when one is given: the copy then loads as the file does.
+// False, with the system's reason in error, when reading or writing fails.
+bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error);
+
 struct Rejection {
     unsigned long line;
-    bool evicted;        // an EvictedPackage element, else a Package element
+    bool evicted;
     std::string reason;  // the warning the library logged for it
 };
 
@@ -28,21 +49,15 @@ struct ProfileReport {
     size_t evictions = 0;
     size_t evictionRecords = 0;
     std::vector<Rejection> rejections;
-    bool malformed = false;
-    unsigned long errorLine = 0;
-    unsigned long errorColumn = 0;
-    std::string error;  // Expat's reason
+    ProfileScan scan;
 
-    bool clean() const { return rejections.empty() && !malformed; }
+    bool clean() const { return rejections.empty() && !scan.malformed; }
 };
 
-// The whole of path into text; false with the system's reason in error.
-bool readWholeFile(const std::string& path, std::string* text, std::string* error);
-
-// text must be the very bytes that profiles was loaded from, and warnings the
-// warning lines of that load, in the order they were logged: each rejected
-// element logs exactly one.
-ProfileReport reportOn(const std::string& text, const android::VeskZuvCamProfiles& profiles,
+// scan must be of the very bytes that profiles was loaded from, and warnings
+// the warning lines of that load, in the order they were logged: each
+// rejected element logs exactly one.
+ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfiles& profiles,
                        const std::vector<std::string>& warnings);
 
 // "FILE: 2 Package elements, 1 record; 0 EvictedPackage elements, 0 records"

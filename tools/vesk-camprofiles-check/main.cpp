@@ -9,6 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,15 +118,21 @@ void onLogLine(int priority, const char* tag, const char* message) {
 }
 
 // FILE may be a pipe that can be read only once, so it is read once, into a
-// private copy that the library loads and the report reads: the verdict and
-// the line numbers come from the same bytes. Removed when it goes.
+// private copy that the library loads while the same bytes are scanned for
+// line numbers: the verdict and the lines come from the same bytes. Removed
+// when it goes.
 class Snapshot {
 public:
     ~Snapshot() {
         if (!mPath.empty()) unlink(mPath.c_str());
     }
 
-    bool take(const std::string& text, std::string* error) {
+    bool take(const std::string& file, vesk::ProfileScan* scan, std::string* error) {
+        std::unique_ptr<FILE, int (*)(FILE*)> in(fopen(file.c_str(), "r"), fclose);
+        if (in == nullptr) {
+            *error = strerror(errno);
+            return false;
+        }
         const char* dir = getenv("TMPDIR");
         std::string pattern = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") +
                               "/vesk-camprofiles-check.XXXXXX";
@@ -137,18 +144,14 @@ public:
             return false;
         }
         mPath = name.data();
-        size_t written = 0;
-        while (written < text.size()) {
-            ssize_t n = write(fd, text.data() + written, text.size() - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                *error = std::string("cannot write a copy: ") + strerror(errno);
-                close(fd);
-                return false;
-            }
-            written += static_cast<size_t>(n);
+        std::unique_ptr<FILE, int (*)(FILE*)> copy(fdopen(fd, "w"), fclose);
+        if (copy == nullptr) {
+            *error = std::string("cannot write a copy: ") + strerror(errno);
+            close(fd);
+            return false;
         }
-        if (close(fd) != 0) {
+        if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) return false;
+        if (fclose(copy.release()) != 0) {
             *error = std::string("cannot write a copy: ") + strerror(errno);
             return false;
         }
@@ -185,9 +188,10 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
 
     const char* file = options.file.c_str();
-    std::string text, error;
+    vesk::ProfileScan scan;
+    std::string error;
     Snapshot snapshot;
-    if (!vesk::readWholeFile(options.file, &text, &error) || !snapshot.take(text, &error)) {
+    if (!snapshot.take(options.file, &scan, &error)) {
         fprintf(stderr, "%s: %s cannot be read: %s\n", kProgram, file, error.c_str());
         return 2;
     }
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    vesk::ProfileReport report = vesk::reportOn(text, *profiles, gLines.warnings);
+    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gLines.warnings);
     printf("%s\n", vesk::summaryLine(report, file).c_str());
     for (const std::string& line : vesk::problemLines(report, file)) printf("%s\n", line.c_str());
 
