@@ -1,17 +1,10 @@
 // vesk-camprofiles-check end to end: its output, its exit status and its usage.
-#include <errno.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/EndlessFifo.h"
 #include "support/Profiles.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -138,31 +131,11 @@ TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
     // The loader reads nothing after the first XML error, so neither may the
     // checker: on an endless input it would otherwise never end.
     std::string fifo = mDir.path() + "/endless.xml";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    signal(SIGPIPE, SIG_IGN);
-    // The bound only keeps a broken checker from hanging the suite.
-    constexpr size_t kBound = size_t(256) << 20;
-    std::atomic<bool> readerLeft{false};
-    std::thread writer([&] {
-        int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        std::string head = "<r>\n" + vesk_test::packageElement("com.a");
-        size_t written = static_cast<size_t>(::write(fd, head.data(), head.size()));
-        const std::string garbage(4096, '<');
-        while (written < kBound) {
-            ssize_t n = ::write(fd, garbage.data(), garbage.size());
-            if (n < 0) {
-                readerLeft = errno == EPIPE;
-                break;
-            }
-            written += static_cast<size_t>(n);
-        }
-        close(fd);
-    });
+    vesk_test::EndlessFifo endless(fifo, "<r>\n" + vesk_test::packageElement("com.a"));
+    ASSERT_TRUE(endless.created());
     ToolRun run = check({fifo, "-q"});
-    writer.join();
 
-    EXPECT_TRUE(readerLeft) << "the checker read on after the parse error";
+    EXPECT_TRUE(endless.readerLeft()) << "the checker read on after the parse error";
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n" +
                                fifo + ":3:2: malformed XML: not well-formed (invalid token); "

@@ -3,22 +3,16 @@
 // wrong, and neither crashes, blows up nor hangs.
 #include <VeskZuvCamProfiles.h>
 
-#include <errno.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <fcntl.h>
 
-#include <atomic>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/EndlessFifo.h"
 #include "support/Interpose.h"
 #include "support/LogCapture.h"
 #include "support/Profiles.h"
@@ -168,37 +162,16 @@ TEST(HostilePaths, DevNullIsAnEmptyRegistry) {
 TEST(HostilePaths, EndlessStreamStopsAtTheParseError) {
     vesk_test::TempDir dir;
     std::string fifo = dir.path() + "/endless.xml";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    signal(SIGPIPE, SIG_IGN);
-
-    // Feeds a valid element, then garbage until the reader goes away. The
-    // bound only keeps a broken loader from hanging the suite.
-    constexpr size_t kBound = size_t(256) << 20;
-    std::atomic<bool> readerLeft{false};
-    std::thread writer([&] {
-        int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        std::string head = "<r>\n" + kBefore;
-        size_t written = static_cast<size_t>(write(fd, head.data(), head.size()));
-        const std::string garbage(4096, '<');
-        while (written < kBound) {
-            ssize_t n = write(fd, garbage.data(), garbage.size());
-            if (n < 0) {
-                readerLeft = errno == EPIPE;
-                break;
-            }
-            written += static_cast<size_t>(n);
-        }
-        close(fd);
-    });
+    // A valid element, then garbage until the reader goes away.
+    vesk_test::EndlessFifo endless(fifo, "<r>\n" + kBefore);
+    ASSERT_TRUE(endless.created());
 
     LogCapture log;
     std::unique_ptr<VeskZuvCamProfiles> profiles(
             VeskZuvCamProfiles::createInstanceFromXmlFile(fifo.c_str()));
-    writer.join();
 
     ASSERT_NE(profiles, nullptr);
-    EXPECT_TRUE(readerLeft) << "the loader read on after the parse error";
+    EXPECT_TRUE(endless.readerLeft()) << "the loader read on after the parse error";
     EXPECT_EQ(vesk_test::describe(*profiles), "P[com.before] E[]");
     EXPECT_EQ(log.take(),
               (std::vector<LogLine>{kBeforeBuilt, malformed(3, "not well-formed (invalid token)")}));
