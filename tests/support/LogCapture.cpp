@@ -2,6 +2,8 @@
 
 #include <android/log.h>
 
+#include <mutex>
+
 #include "LogHook.h"
 
 namespace vesk_test {
@@ -11,8 +13,9 @@ namespace {
 const char kTag[] = "VeskZuvCamProfiles";
 
 // The platform's hook carries no cookie, so the capture in force is kept
-// here. The library may log from many threads at once.
-std::mutex gActiveMutex;
+// here. The library may log from many threads at once; one mutex guards the
+// capture in force and its lines.
+std::mutex gMutex;
 LogCapture* gActive = nullptr;
 
 }  // namespace
@@ -27,7 +30,7 @@ LogLine E(const std::string& msg) { return {ANDROID_LOG_ERROR, kTag, msg}; }
 
 LogCapture::LogCapture() {
     {
-        std::lock_guard<std::mutex> lock(gActiveMutex);
+        std::lock_guard<std::mutex> lock(gMutex);
         gActive = this;
     }
     vesk::routeLogTo<receive>();
@@ -35,22 +38,20 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     vesk::restoreDefaultLogger();
-    std::lock_guard<std::mutex> lock(gActiveMutex);
+    std::lock_guard<std::mutex> lock(gMutex);
     gActive = nullptr;
 }
 
 std::vector<LogLine> LogCapture::take() {
-    std::lock_guard<std::mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(gMutex);
     std::vector<LogLine> lines;
     lines.swap(mLines);
     return lines;
 }
 
 void LogCapture::receive(int prio, const char* tag, const char* msg) {
-    std::lock_guard<std::mutex> activeLock(gActiveMutex);
-    if (gActive == nullptr) return;
-    std::lock_guard<std::mutex> lock(gActive->mMutex);
-    gActive->mLines.push_back({prio, tag, msg});
+    std::lock_guard<std::mutex> lock(gMutex);
+    if (gActive != nullptr) gActive->mLines.push_back({prio, tag, msg});
 }
 
 }  // namespace vesk_test

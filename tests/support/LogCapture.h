@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,7 +38,6 @@ public:
 private:
     static void receive(int prio, const char* tag, const char* msg);
 
-    std::mutex mMutex;
     std::vector<LogLine> mLines;
 };
 
