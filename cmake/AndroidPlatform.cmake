@@ -7,7 +7,13 @@
 #
 # Defines Android::log and Android::utils. Their headers come in as system
 # headers: they are not warning-clean under GCC, and -Werror is for our code.
-include_guard(GLOBAL)
+#
+# Imported targets are seen only in the directory that made them and below,
+# so this runs again wherever they are not yet seen: each sibling directory
+# of a project that finds the package gets its own.
+if(TARGET Android::log AND TARGET Android::utils)
+  return()
+endif()
 
 find_path(ANDROID_PLATFORM_INCLUDE_DIR utils/String8.h PATH_SUFFIXES android)
 find_library(ANDROID_LIBLOG log PATH_SUFFIXES android)

@@ -2,14 +2,17 @@
 // leak or a read out of bounds, and only ever records the loader promises.
 #include <VeskZuvCamProfiles.h>
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "LogHook.h"
+#include "TemporaryDirectory.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -31,11 +34,18 @@ void checkName(const char (&name)[128]) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/vesk_profile_fuzzer.XXXXXX";
-    int fd = mkstemp(pattern);
-    if (fd < 0) abort();
+    const char* dir = vesk::temporaryDirectory();
+    std::string pattern = std::string(dir) + "/vesk_profile_fuzzer.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        fprintf(stderr, "profile_file_fuzzer: cannot create a temporary file in %s: %s\n", dir,
+                strerror(errno));
+        abort();
+    }
     close(fd);
-    gPath = pattern;
+    gPath = name.data();
     atexit([] { unlink(gPath.c_str()); });
     vesk::routeLogTo<discard>();
     return 0;

@@ -39,7 +39,24 @@ constexpr int kReadChunkSize = 512;
         {"20,20", 5}, {"24,24", 6}, {"5,30", 7},  {"30,30", 8},
 };
 
-/*static*/ Mutex VeskZuvCamProfiles::sLock;
+// Camera processes exit with threads still calling in, so nothing may
+// destroy the lock at exit: a destroyed mutex excludes nobody on glibc, and
+// bionic aborts on one. It is built when the library loads and never torn down.
+#if defined(__clang__)
+[[clang::no_destroy]] /*static*/ Mutex VeskZuvCamProfiles::sLock;
+#else
+// GCC has no no_destroy. The lock lives in a union whose destructor leaves it
+// alone, defined under the static member's own symbol, so callers still see
+// a Mutex of the same name and size.
+union NeverDestroyedMutex {
+    NeverDestroyedMutex() : mutex() {}
+    ~NeverDestroyedMutex() {}
+    Mutex mutex;
+};
+static_assert(sizeof(NeverDestroyedMutex) == sizeof(Mutex), "sLock keeps its size");
+__attribute__((visibility("default"))) NeverDestroyedMutex gSharedLock __asm__(
+        "_ZN7android18VeskZuvCamProfiles5sLockE");
+#endif
 /*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::sInstance = nullptr;
 /*static*/ bool VeskZuvCamProfiles::sIsInitialized = false;
 
@@ -284,7 +301,9 @@ void loadStartElement(void* userData, const char* name, const char** atts) {
 /*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::createInstanceFromXmlFile(const char* path) {
     // Declared in release order: the registry (when not handed out) goes
     // first, then the parser, then the file.
-    std::unique_ptr<FILE, FileCloser> file(fopen(path, "r"));
+    // Close-on-exec: a caller that forks and execs during a load must not hand
+    // the file to the child.
+    std::unique_ptr<FILE, FileCloser> file(fopen(path, "re"));
     if (file == nullptr) {
         int error = errno;
         ALOGE("[%s] open %s failed! errno = %d reason = %s", __func__, path, error,

@@ -72,15 +72,8 @@ std::vector<const char*> withExtra(std::vector<const char*> atts) {
     return atts;
 }
 
-class CreatePackageProfiles : public ::testing::TestWithParam<PackageCase> {};
-
-TEST_P(CreatePackageProfiles, BuildsOrRejectsWithOneLine) {
-    const PackageCase& c = GetParam();
-    LogCapture log;
-    Atts atts(c.atts);
-    std::unique_ptr<Package> record(VeskZuvCamProfiles::createPackageProfiles(atts.get()));
-
-    EXPECT_EQ(log.take(), c.lines);
+// The record a case must give, or null when it is rejected.
+void expectRecord(const Package* record, const PackageCase& c) {
     if (!c.accepted) {
         EXPECT_EQ(record, nullptr);
         return;
@@ -93,6 +86,48 @@ TEST_P(CreatePackageProfiles, BuildsOrRejectsWithOneLine) {
     EXPECT_STREQ(record->supportedPictureSizes.c_str(), c.picture.c_str());
     EXPECT_EQ(record->minFps, c.minFps);
     EXPECT_EQ(record->maxFps, c.maxFps);
+}
+
+// A registry as the loader hands one to startElementHandler: empty, from an
+// empty file.
+std::unique_ptr<VeskZuvCamProfiles> emptyRegistry() {
+    vesk_test::TempDir dir;
+    return std::unique_ptr<VeskZuvCamProfiles>(
+            VeskZuvCamProfiles::createInstanceFromXmlFile(dir.write("empty.xml", "").c_str()));
+}
+
+class CreatePackageProfiles : public ::testing::TestWithParam<PackageCase> {};
+
+TEST_P(CreatePackageProfiles, BuildsOrRejectsWithOneLine) {
+    const PackageCase& c = GetParam();
+    LogCapture log;
+    Atts atts(c.atts);
+    std::unique_ptr<Package> record(VeskZuvCamProfiles::createPackageProfiles(atts.get()));
+
+    EXPECT_EQ(log.take(), c.lines);
+    expectRecord(record.get(), c);
+}
+
+// The exported handler logs what the builder logs and gives the element its
+// slot, null when rejected, in the vector of its kind and nowhere else.
+template <typename Record, typename Case>
+void expectHandlerSlot(const Case& c, const char* element,
+                       android::Vector<Record*> VeskZuvCamProfiles::*kind) {
+    std::unique_ptr<VeskZuvCamProfiles> profiles = emptyRegistry();
+    ASSERT_NE(profiles, nullptr);
+    LogCapture log;
+    Atts atts(c.atts);
+    VeskZuvCamProfiles::startElementHandler(profiles.get(), element, atts.get());
+
+    EXPECT_EQ(log.take(), c.lines);
+    const android::Vector<Record*>& slots = profiles.get()->*kind;
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(profiles->mPackageProfiles.size() + profiles->mEvictedPackageProfiles.size(), 1u);
+    expectRecord(slots[0], c);
+}
+
+TEST_P(CreatePackageProfiles, StartElementHandlerAddsItsSlot) {
+    expectHandlerSlot(GetParam(), "Package", &VeskZuvCamProfiles::mPackageProfiles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[createPackageProfiles] unknown Package atts[0]:Name "
                                 "atts[2]:supportedPreviewSizes atts[4]:supportedVideoSizes "
                                 "atts[6]:supportedPictureSizes atts[8]:fpsRange"),
+                rejectedPackage("preview_misspelt",
+                                {"name", "com.a", "supportedPreveiwSizes", "a",
+                                 "supportedVideoSizes", "b", "supportedPictureSizes", "c",
+                                 "fpsRange", ""},
+                                "[createPackageProfiles] unknown Package atts[0]:name "
+                                "atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
+                                "atts[6]:supportedPictureSizes atts[8]:fpsRange"),
+                rejectedPackage("fpsRange_extended",
+                                {"name", "com.a", "supportedPreviewSizes", "a",
+                                 "supportedVideoSizes", "b", "supportedPictureSizes", "c",
+                                 "fpsRangeTypo", "5,30"},
+                                "[createPackageProfiles] unknown Package atts[0]:name "
+                                "atts[2]:supportedPreviewSizes atts[4]:supportedVideoSizes "
+                                "atts[6]:supportedPictureSizes atts[8]:fpsRangeTypo"),
                 rejectedPackage("fifth_missing",
                                 {"name", "com.a", "supportedPreviewSizes", "a",
                                  "supportedVideoSizes", "b", "supportedPictureSizes", "c"},
@@ -165,15 +214,7 @@ EvictedCase rejectedPairing(const char* label, std::vector<const char*> atts, co
     return {label, std::move(atts), false, "", "", {W(line)}};
 }
 
-class CreateEvictedPackageProfiles : public ::testing::TestWithParam<EvictedCase> {};
-
-TEST_P(CreateEvictedPackageProfiles, BuildsOrRejectsWithOneLine) {
-    const EvictedCase& c = GetParam();
-    LogCapture log;
-    Atts atts(c.atts);
-    std::unique_ptr<Evicted> record(VeskZuvCamProfiles::createEvictedPackageProfiles(atts.get()));
-
-    EXPECT_EQ(log.take(), c.lines);
+void expectRecord(const Evicted* record, const EvictedCase& c) {
     if (!c.accepted) {
         EXPECT_EQ(record, nullptr);
         return;
@@ -183,6 +224,22 @@ TEST_P(CreateEvictedPackageProfiles, BuildsOrRejectsWithOneLine) {
     EXPECT_EQ(record->stillPackageName, c.still);
     EXPECT_TRUE(zeroPadded(record->comingPackageName));
     EXPECT_TRUE(zeroPadded(record->stillPackageName));
+}
+
+class CreateEvictedPackageProfiles : public ::testing::TestWithParam<EvictedCase> {};
+
+TEST_P(CreateEvictedPackageProfiles, BuildsOrRejectsWithOneLine) {
+    const EvictedCase& c = GetParam();
+    LogCapture log;
+    Atts atts(c.atts);
+    std::unique_ptr<Evicted> record(VeskZuvCamProfiles::createEvictedPackageProfiles(atts.get()));
+
+    EXPECT_EQ(log.take(), c.lines);
+    expectRecord(record.get(), c);
+}
+
+TEST_P(CreateEvictedPackageProfiles, StartElementHandlerAddsItsSlot) {
+    expectHandlerSlot(GetParam(), "EvictedPackage", &VeskZuvCamProfiles::mEvictedPackageProfiles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,6 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                 rejectedPairing("reversed", {"stillname", "b", "comingname", "a"},
                                 "[createEvictedPackageProfiles] unknown Package "
                                 "atts[0]:stillname atts[2]:comingname"),
+                rejectedPairing("still_misspelt", {"comingname", "a", "stilname", "b"},
+                                "[createEvictedPackageProfiles] unknown Package "
+                                "atts[0]:comingname atts[2]:stilname"),
                 rejectedPairing("still_missing", {"comingname", "a"},
                                 "[createEvictedPackageProfiles] unknown Package "
                                 "atts[0]:comingname atts[2]:(null)"),
@@ -205,5 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[createEvictedPackageProfiles] unknown Package atts[0]:(null) "
                                 "atts[2]:(null)")),
         [](const ::testing::TestParamInfo<EvictedCase>& info) { return info.param.label; });
+
+TEST(StartElementHandler, OtherElementsTakeNoSlot) {
+    std::unique_ptr<VeskZuvCamProfiles> profiles = emptyRegistry();
+    ASSERT_NE(profiles, nullptr);
+    LogCapture log;
+    Atts atts(packageAtts("com.a", "5,30"));
+    for (const char* name : {"package", "Packages", "CamProfiles", "EvictedPackages"}) {
+        VeskZuvCamProfiles::startElementHandler(profiles.get(), name, atts.get());
+    }
+    EXPECT_EQ(profiles->mPackageProfiles.size(), 0u);
+    EXPECT_EQ(profiles->mEvictedPackageProfiles.size(), 0u);
+    EXPECT_EQ(log.take(), std::vector<LogLine>{});
+}
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <utils/Mutex.h>
 
 namespace {
 
@@ -108,6 +110,29 @@ TEST(Exports, ShippedLibraryReadsTheVendorPath) {
     EXPECT_NE(contents(VESK_LIBRARY_PATH).find(path), std::string::npos);
     // The tests' own build must not fall back to the vendor file.
     EXPECT_EQ(contents(VESK_TEST_LIBRARY_PATH).find(path), std::string::npos);
+}
+
+// Callers lock sLock themselves, so it stays a Mutex of its own size; and
+// since threads may still take it while the process exits, the library never
+// destroys it: no mutex of the library is ever destroyed at all.
+TEST(Exports, SharedLockIsAMutexThatIsNeverDestroyed) {
+    std::istringstream lines(run(std::string(VESK_NM) + " -DS " + VESK_LIBRARY_PATH));
+    std::string line;
+    unsigned long long lockSize = 0;
+    bool destroysMutexes = false;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields),
+                                       std::istream_iterator<std::string>()};
+        if (words.empty()) continue;
+        const std::string& name = words.back();
+        if (name.rfind("pthread_mutex_destroy", 0) == 0) destroysMutexes = true;
+        if (name == "_ZN7android18VeskZuvCamProfiles5sLockE" && words.size() == 4) {
+            lockSize = std::stoull(words[1], nullptr, 16);
+        }
+    }
+    EXPECT_EQ(lockSize, sizeof(android::Mutex));
+    EXPECT_FALSE(destroysMutexes) << "the library calls pthread_mutex_destroy";
 }
 
 }  // namespace

@@ -119,6 +119,15 @@ TEST_F(LoadFault, SlotThatCannotBeAddedFailsTheLoad) {
     EXPECT_EQ(failingLoad(), builtThenFailure(3, "failed to add a record: out of memory"));
 }
 
+TEST_F(LoadFault, ProfileFileIsClosedOnExec) {
+    // A caller that forks and execs while a load runs hands the child nothing.
+    std::unique_ptr<VeskZuvCamProfiles> profiles(
+            VeskZuvCamProfiles::createInstanceFromXmlFile(mPath.c_str()));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_GT(interpose::reads(), 1);
+    EXPECT_EQ(interpose::inheritableReads(), 0);
+}
+
 TEST_F(LoadFault, UnfailedLoadPassesThroughTheInterposers) {
     // The same file loads whole when nothing is armed, so the failures above
     // come from the injection and not from the file.

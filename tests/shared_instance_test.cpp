@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -295,6 +296,34 @@ TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
     // Three of every five calls find a record and log its selection.
     EXPECT_EQ(gLinesCounted.load(), calls.load() / 5 * 3);
     EXPECT_EQ(VeskZuvCamProfiles::getInstance(), profiles);
+}
+
+
+// Camera processes exit with threads still calling in. Exit handlers must
+// leave the lock alone: a destroyed mutex excludes nobody on glibc, and
+// bionic aborts on one.
+TEST_F(SharedInstance, LockOutlivesExitWhileThreadsStillCallIn) {
+    writeProfiles(profileDocument(packageElement("com.a")));
+    ASSERT_NE(VeskZuvCamProfiles::getInstance(), nullptr);
+    mLog.take();
+
+    EXPECT_EXIT(
+            {
+                // Found nowhere, so no thread logs while the process tears
+                // down; never destroyed, like the lock it must not outlive.
+                static const String8* const kAbsent = new String8("com.absent");
+                constexpr int kThreads = 8;
+                static std::atomic<int> running{0};
+                for (int i = 0; i < kThreads; i++) {
+                    std::thread([] {
+                        running++;
+                        for (;;) (void)VeskZuvCamProfiles::getPackageProfiles(*kAbsent);
+                    }).detach();
+                }
+                while (running.load() < kThreads) std::this_thread::yield();
+                exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

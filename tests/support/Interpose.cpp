@@ -22,6 +22,8 @@ std::atomic<int> gReadCountdown{0};
 std::atomic<int> gVectorAddCountdown{0};
 std::atomic<int> gParsersCreated{0};
 std::atomic<int> gParsersFreed{0};
+std::atomic<int> gReads{0};
+std::atomic<int> gInheritableReads{0};
 std::mutex gPathsMutex;
 std::set<std::string> gOpenedPaths;
 
@@ -51,6 +53,8 @@ void failRead(int nthCall) { gReadCountdown = nthCall; }
 void failVectorAdd(int nthCall) { gVectorAddCountdown = nthCall; }
 int parsersCreated() { return gParsersCreated; }
 int parsersFreed() { return gParsersFreed; }
+int reads() { return gReads; }
+int inheritableReads() { return gInheritableReads; }
 
 std::set<std::string> takeOpenedPaths() {
     std::lock_guard<std::mutex> lock(gPathsMutex);
@@ -66,6 +70,8 @@ void reset() {
     gVectorAddCountdown = 0;
     gParsersCreated = 0;
     gParsersFreed = 0;
+    gReads = 0;
+    gInheritableReads = 0;
     takeOpenedPaths();
 }
 
@@ -95,6 +101,9 @@ extern "C" void* XML_GetBuffer(XML_Parser parser, int len) {
 
 extern "C" size_t fread_unlocked(void* ptr, size_t size, size_t n, FILE* stream) {
     static auto real = next<size_t (*)(void*, size_t, size_t, FILE*)>("fread_unlocked");
+    gReads++;
+    int flags = fcntl(fileno(stream), F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) == 0) gInheritableReads++;
     if (fires(gReadCountdown)) {
         // Reading a directory fails with EISDIR, which sets the stream's
         // error flag exactly as a failing device would. Dropping what stdio

@@ -19,6 +19,11 @@ void failVectorAdd(int nthCall);
 // directory's just before the read.
 void failRead(int nthCall);
 
+// Reads through the library's stdio, and how many of them were from a
+// descriptor that an exec would hand on (no FD_CLOEXEC).
+int reads();
+int inheritableReads();
+
 int parsersCreated();
 int parsersFreed();
 

@@ -7,17 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TemporaryDirectory.h"
+
 namespace vesk_test {
 
 TempDir::TempDir() {
-#ifdef __ANDROID__
-    const char* fallback = "/data/local/tmp";
-#else
-    const char* fallback = "/tmp";
-#endif
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : fallback) +
-                          "/vesk_camprofiles_test.XXXXXX";
+    std::string pattern =
+            std::string(vesk::temporaryDirectory()) + "/vesk_camprofiles_test.XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
