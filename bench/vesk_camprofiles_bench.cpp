@@ -18,6 +18,7 @@
 #include <utils/String8.h>
 
 #include "LogHook.h"
+#include "TemporaryDirectory.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
@@ -63,19 +64,16 @@ const ProfileFile& fileFor(int packages) {
     auto found = files.find(packages);
     if (found != files.end()) return found->second;
 
-    const char* base = getenv("TMPDIR");
-    std::string path = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                       "/vesk_bench_" + std::to_string(getpid()) + "_" +
-                       std::to_string(packages) + ".xml";
+    std::string path = std::string(vesk::temporaryDirectory()) + "/vesk_bench_" +
+                       std::to_string(getpid()) + "_" + std::to_string(packages) + ".xml";
     std::string xml = profileFile(packages);
-    FILE* out = fopen(path.c_str(), "w");
+    FILE* out = fopen(path.c_str(), "we");
     if (out == nullptr || fwrite(xml.data(), 1, xml.size(), out) != xml.size()) abort();
-    fclose(out);
-    static bool cleanup = (atexit([] {
-                               for (const auto& entry : files) unlink(entry.second.path.c_str());
-                           }),
-                           true);
-    (void)cleanup;
+    if (fclose(out) != 0) abort();
+    static bool cleanup = atexit([] {
+        for (const auto& entry : files) unlink(entry.second.path.c_str());
+    }) == 0;
+    if (!cleanup) abort();
     return files.emplace(packages, ProfileFile{path, xml.size()}).first->second;
 }
 
@@ -94,7 +92,7 @@ void BM_Load(benchmark::State& state) {
     size_t retained = heapInUse() - before;
     delete kept;
 
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         VeskZuvCamProfiles* profiles =
                 VeskZuvCamProfiles::createInstanceFromXmlFile(file.path.c_str());
         benchmark::DoNotOptimize(profiles);
@@ -112,14 +110,10 @@ void emptyStart(void*, const char*, const char**) {}
 
 void streamThroughExpat(const char* path);
 
-namespace {
-
-}  // namespace
-
 // The floor: Expat alone, the same file in the same 512-byte reads. Outside
 // the unnamed namespace so that bench/count-instructions can name it.
 __attribute__((noinline)) void streamThroughExpat(const char* path) {
-    FILE* in = fopen(path, "r");
+    FILE* in = fopen(path, "re");
     XML_Parser parser = XML_ParserCreate(nullptr);
     XML_SetStartElementHandler(parser, emptyStart);
     for (;;) {
@@ -129,14 +123,15 @@ __attribute__((noinline)) void streamThroughExpat(const char* path) {
         if (length == 0) break;
     }
     XML_ParserFree(parser);
-    fclose(in);
+    // As in the library: a stream that was only read loses nothing on close.
+    (void)fclose(in);
 }
 
 namespace {
 
 void BM_RawExpat(benchmark::State& state) {
     const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) streamThroughExpat(file.path.c_str());
+    for ([[maybe_unused]] auto _ : state) streamThroughExpat(file.path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 
@@ -160,7 +155,7 @@ void lookup(benchmark::State& state, const std::string& name, bool hit) {
     publish(static_cast<int>(state.range(0)));
     vesk::routeLogTo<discard>();
     String8 key(name.c_str());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto* record = VeskZuvCamProfiles::getPackageProfiles(key);
         if ((record != nullptr) != hit) state.SkipWithError("unexpected lookup result");
         benchmark::DoNotOptimize(record);

@@ -40,22 +40,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     name.push_back('\0');
     int fd = mkstemp(name.data());
     if (fd < 0) {
-        fprintf(stderr, "profile_file_fuzzer: cannot create a temporary file in %s: %s\n", dir,
-                strerror(errno));
+        // Set-up runs before the fuzzer starts any thread.
+        (void)fprintf(stderr, "profile_file_fuzzer: cannot create a temporary file in %s: %s\n",
+                      dir, strerror(errno));  // NOLINT(concurrency-mt-unsafe)
         abort();
     }
     close(fd);
     gPath = name.data();
-    atexit([] { unlink(gPath.c_str()); });
+    if (atexit([] { unlink(gPath.c_str()); }) != 0) abort();
     vesk::routeLogTo<discard>();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FILE* file = fopen(gPath.c_str(), "wb");
+    FILE* file = fopen(gPath.c_str(), "wbe");
     if (file == nullptr) abort();
     if (size > 0 && fwrite(data, 1, size, file) != size) abort();
-    fclose(file);
+    if (fclose(file) != 0) abort();
 
     VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::createInstanceFromXmlFile(gPath.c_str());
     check(profiles != nullptr);  // a regular file always loads, malformed or not

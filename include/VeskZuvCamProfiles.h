@@ -89,9 +89,11 @@ public:
 
     // Guards the load of the shared registry. sInstance and sIsInitialized are
     // set together under it, once, and never change afterwards.
+    // Under Clang's -Wthread-safety, touching either without holding sLock
+    // is a compile error.
     static Mutex sLock;
-    static VeskZuvCamProfiles* sInstance;
-    static bool sIsInitialized;
+    static VeskZuvCamProfiles* sInstance GUARDED_BY(sLock);
+    static bool sIsInitialized GUARDED_BY(sLock);
 
 private:
     // Only the loader constructs registries.

@@ -274,7 +274,8 @@ bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** att
 namespace {
 
 struct FileCloser {
-    void operator()(FILE* file) const { fclose(file); }
+    // The file is only read: a failed close loses nothing and changes no result.
+    void operator()(FILE* file) const { (void)fclose(file); }
 };
 
 struct ParserFreer {
@@ -306,8 +307,11 @@ void loadStartElement(void* userData, const char* name, const char** atts) {
     std::unique_ptr<FILE, FileCloser> file(fopen(path, "re"));
     if (file == nullptr) {
         int error = errno;
+        // bionic's strerror is thread-safe (unknown numbers are formatted
+        // into a thread-local buffer), and so is glibc's for every errno
+        // that fopen sets.
         ALOGE("[%s] open %s failed! errno = %d reason = %s", __func__, path, error,
-              strerror(error));
+              strerror(error));  // NOLINT(concurrency-mt-unsafe)
         return nullptr;
     }
 
@@ -366,8 +370,8 @@ namespace {
 // First non-null record whose key equals name; positions in the line count
 // null slots, so they match the element's place in the file.
 template <typename Record>
-Record* findFirst(const Vector<Record*>& slots, char (Record::*key)[128], const char* name,
-                  const char* recordKind) {
+Record* findFirst(const char* recordKind, const Vector<Record*>& slots,
+                  char (Record::*key)[128], const char* name) {
     const size_t count = slots.size();
     for (size_t i = 0; i < count; i++) {
         Record* record = slots[i];
@@ -398,17 +402,16 @@ Record* findFirst(const Vector<Record*>& slots, char (Record::*key)[128], const 
         const String8& packageName) {
     VeskZuvCamProfiles* profiles = getInstance();
     if (profiles == nullptr) return nullptr;
-    return findFirst(profiles->mPackageProfiles, &PackageProfiles::packageName,
-                     packageName.c_str(), "PackageProfiles");
+    return findFirst("PackageProfiles", profiles->mPackageProfiles,
+                     &PackageProfiles::packageName, packageName.c_str());
 }
 
 /*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
 VeskZuvCamProfiles::getEvictedPackageProfiles(const String8& comingName) {
     VeskZuvCamProfiles* profiles = getInstance();
     if (profiles == nullptr) return nullptr;
-    return findFirst(profiles->mEvictedPackageProfiles,
-                     &EvictedPackageProfiles::comingPackageName, comingName.c_str(),
-                     "EvictedPackageProfiles");
+    return findFirst("EvictedPackageProfiles", profiles->mEvictedPackageProfiles,
+                     &EvictedPackageProfiles::comingPackageName, comingName.c_str());
 }
 
 }  // namespace android

@@ -42,9 +42,8 @@ LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name
 class SharedInstance : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(VeskZuvCamProfiles::sIsInitialized)
-                << "every case needs a fresh process; run them through ctest";
-        ASSERT_EQ(VeskZuvCamProfiles::sInstance, nullptr);
+        ASSERT_FALSE(initialized()) << "every case needs a fresh process; run them through ctest";
+        ASSERT_EQ(published(), nullptr);
         char* cwd = getcwd(nullptr, 0);
         ASSERT_NE(cwd, nullptr);
         mPreviousDir = cwd;
@@ -55,6 +54,16 @@ protected:
     void TearDown() override { ASSERT_EQ(chdir(mPreviousDir.c_str()), 0); }
 
     void writeProfiles(const std::string& content) { mDir.write(kProfileName, content); }
+
+    // The shared state, read as the library reads it: under its lock.
+    static bool initialized() {
+        android::Mutex::Autolock lock(VeskZuvCamProfiles::sLock);
+        return VeskZuvCamProfiles::sIsInitialized;
+    }
+    static VeskZuvCamProfiles* published() {
+        android::Mutex::Autolock lock(VeskZuvCamProfiles::sLock);
+        return VeskZuvCamProfiles::sInstance;
+    }
 
     static VeskZuvCamProfiles::PackageProfiles* package(const std::string& name) {
         return VeskZuvCamProfiles::getPackageProfiles(String8(name.c_str()));
@@ -77,8 +86,8 @@ TEST_F(SharedInstance, MissingFileFailsEveryCallUntilItAppears) {
     EXPECT_EQ(package("com.a"), nullptr);
     EXPECT_EQ(evicted("com.a"), nullptr);
     EXPECT_EQ(mLog.take(), (std::vector<LogLine>{openFailed, openFailed, openFailed}));
-    EXPECT_FALSE(VeskZuvCamProfiles::sIsInitialized);
-    EXPECT_EQ(VeskZuvCamProfiles::sInstance, nullptr);
+    EXPECT_FALSE(initialized());
+    EXPECT_EQ(published(), nullptr);
 
     writeProfiles(profileDocument(packageElement("com.a")));
     VeskZuvCamProfiles::PackageProfiles* record = package("com.a");
@@ -86,8 +95,8 @@ TEST_F(SharedInstance, MissingFileFailsEveryCallUntilItAppears) {
     EXPECT_STREQ(record->packageName, "com.a");
     EXPECT_EQ(mLog.take(),
               (std::vector<LogLine>{built("com.a"), I("select appropriate PackageProfiles [1/1]")}));
-    EXPECT_TRUE(VeskZuvCamProfiles::sIsInitialized);
-    EXPECT_EQ(VeskZuvCamProfiles::sInstance, VeskZuvCamProfiles::getInstance());
+    EXPECT_TRUE(initialized());
+    EXPECT_EQ(published(), VeskZuvCamProfiles::getInstance());
 }
 
 TEST_F(SharedInstance, LoadsOnceAndNeverRereads) {
@@ -108,7 +117,7 @@ TEST_F(SharedInstance, FileWithoutValidElementsStillCountsAsLoaded) {
     writeProfiles(profileDocument("<Package name=\"com.a\"/>\n"));
     VeskZuvCamProfiles* loaded = VeskZuvCamProfiles::getInstance();
     ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(VeskZuvCamProfiles::sIsInitialized);
+    EXPECT_TRUE(initialized());
     mLog.take();
 
     ASSERT_EQ(unlink(kProfileName), 0);
