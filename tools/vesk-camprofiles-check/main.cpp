@@ -217,12 +217,13 @@ private:
 
 // Lookups go through the library's own entry points: the checker owns its
 // process, so it publishes the registry it loaded as the shared one, in
-// place of the previous file's, whose records nobody holds any more.
+// place of the previous file's, whose records nobody holds any more. Null
+// takes the last one back before the checker ends.
 void publish(VeskZuvCamProfiles* profiles) {
     android::Mutex::Autolock lock(VeskZuvCamProfiles::sLock);
     delete VeskZuvCamProfiles::sInstance;
     VeskZuvCamProfiles::sInstance = profiles;
-    VeskZuvCamProfiles::sIsInitialized = true;
+    VeskZuvCamProfiles::sIsInitialized = profiles != nullptr;
 }
 
 template <typename Record>
@@ -330,5 +331,6 @@ int main(int argc, char** argv) {
     vesk::routeLogTo<onLogLine>();
     status = 0;
     for (const std::string& file : options.files) status = std::max(status, check(file, options));
+    publish(nullptr);
     return finish(status);
 }
