@@ -24,7 +24,7 @@ ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile
 // Lines, each after "FILE:", as the checker prints them.
 std::string prefixed(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) text += file + ":" + line + "\n";
+    for (const std::string& line : lines) text.append(file).append(":").append(line).append("\n");
     return text;
 }
 

@@ -2,6 +2,8 @@
 // passes on a clean file, prints the checker's diagnostics, fails on every
 // error and on every warning about a profile camera code can never get, and
 // fails on a missing file.
+#include <ctype.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@
 
 namespace {
 
-const std::string kProfileName = VESK_TEST_PROFILE_PATH;
+const char kProfileName[] = VESK_TEST_PROFILE_PATH;
 
 // Runs the device test with content as the profile file; null: no file.
 vesk_test::ProgramRun runOn(const char* content) {
@@ -28,9 +30,10 @@ vesk_test::ProgramRun runOn(const char* content) {
 std::vector<std::string> diagnosticsIn(const std::string& output) {
     std::vector<std::string> lines;
     std::istringstream in(output);
-    const std::string prefix = kProfileName + ":";
+    const std::string prefix = std::string(kProfileName) + ":";
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind(prefix, 0) == 0 && isdigit(static_cast<unsigned char>(line[prefix.size()]))) {
+        if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() &&
+            isdigit(static_cast<unsigned char>(line[prefix.size()]))) {
             lines.push_back(line.substr(prefix.size()));
         }
     }
@@ -62,7 +65,7 @@ TEST(DeviceProfileFile, CleanFilePasses) {
                   "  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\"/>\n"
                   "</CamProfiles>\n");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("\n" + kProfileName +
+    EXPECT_NE(run.out.find("\n" + std::string(kProfileName) +
                            ": 1 Package element, 1 record; 1 EvictedPackage element, 1 record\n"),
               std::string::npos)
             << run.out;
@@ -102,7 +105,7 @@ TEST(DeviceProfileFile, EveryProblemOfAFileFailsIt) {
 TEST(DeviceProfileFile, MissingFileFails) {
     vesk_test::ProgramRun run = runOn(nullptr);
     EXPECT_EQ(run.status, kFails);
-    EXPECT_NE(run.out.find("\nthe profile file " + kProfileName +
+    EXPECT_NE(run.out.find(std::string("\nthe profile file ") + kProfileName +
                            " cannot be read: No such file or directory\n"),
               std::string::npos)
             << run.out;

@@ -19,6 +19,7 @@
 
 #include "LogHook.h"
 #include "ProfileReport.h"
+#include "SystemError.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -45,7 +46,7 @@ void keepLine(int priority, const char* /*tag*/, const char* message) {
 TEST(ProfileFile, EveryProfileReachesCameraCode) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kProfilePath, "r"), fclose);
     ASSERT_NE(file, nullptr) << "the profile file " << kProfilePath
-                             << " cannot be read: " << strerror(errno);
+                             << " cannot be read: " << vesk::systemError(errno);
     vesk::ProfileScan scan;
     std::string error;
     ASSERT_TRUE(vesk::scanProfileFile(file.get(), nullptr, &scan, &error))

@@ -18,11 +18,10 @@ std::string package(const std::string& name, const std::string& preview = "1920x
     return "  " + packageElement(name, preview, "1280x720", "4000x3000", fps);
 }
 
-const std::string kLongName = "com.example." + std::string(188, 'a');
-
 }  // namespace
 
 const std::vector<DiagnosticCase>& diagnosticCases() {
+    const std::string kLongName = "com.example." + std::string(188, 'a');
     static const std::vector<DiagnosticCase> kCases = {
             {"warning_a_nothing_to_load",
              file("  <Profile name=\"com.a\"/>\n"),
@@ -74,7 +73,8 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
              0,
              false},
             {"warning_g_attribute_after_the_required",
-             file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\" reason=\"video\"/>\n"),
+             file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\""
+                  " reason=\"video\"/>\n"),
              {},
              {"2:56: warning: attribute 'reason' after the required ones is ignored"},
              {},

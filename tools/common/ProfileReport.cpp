@@ -1,7 +1,5 @@
 #include "ProfileReport.h"
 
-#include <stdio.h>
-
 #include <map>
 
 #include <VeskZuvCamProfiles.h>
@@ -209,8 +207,14 @@ bool isRecord(const android::Vector<Record*>& slots, size_t slot) {
     return slot < slots.size() && slots[slot] != nullptr;
 }
 
-const char* plural(size_t n, const char* one, const char* many) {
-    return n == 1 ? one : many;
+// "1 record", "2 records"
+std::string counted(size_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+std::string hex(unsigned char c) {
+    static const char kDigits[] = "0123456789abcdef";
+    return {kDigits[c >> 4], kDigits[c & 0xf]};
 }
 
 std::string place(const std::string& file, Position at) {
@@ -295,13 +299,10 @@ ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfile
 }
 
 std::string summaryLine(const ProfileReport& report, const std::string& file) {
-    char line[256];
-    snprintf(line, sizeof line, ": %zu Package %s, %zu %s; %zu EvictedPackage %s, %zu %s",
-             report.packages, plural(report.packages, "element", "elements"),
-             report.packageRecords, plural(report.packageRecords, "record", "records"),
-             report.evictions, plural(report.evictions, "element", "elements"),
-             report.evictionRecords, plural(report.evictionRecords, "record", "records"));
-    return file + line;
+    return file + ": " + counted(report.packages, "Package element") + ", " +
+           counted(report.packageRecords, "record") + "; " +
+           counted(report.evictions, "EvictedPackage element") + ", " +
+           counted(report.evictionRecords, "record");
 }
 
 std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, const std::string& file) {
@@ -350,7 +351,6 @@ std::string escaped(const std::string& text) {
     for (size_t i = 0; i < text.size(); i++) {
         size_t control = controlLength(text, i);
         unsigned char c = static_cast<unsigned char>(text[i]);
-        char code[8];
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '\n') {
@@ -360,11 +360,9 @@ std::string escaped(const std::string& text) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (control == 1) {
-            snprintf(code, sizeof code, "\\x%02x", c);
-            out += code;
+            out += "\\x" + hex(c);
         } else if (control == 2) {
-            snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(text[++i]));
-            out += code;
+            out += "\\u00" + hex(static_cast<unsigned char>(text[++i]));
         } else {
             out += text[i];
         }

@@ -10,6 +10,8 @@
 
 #include <expat.h>
 
+#include "SystemError.h"
+
 namespace vesk {
 
 namespace {
@@ -220,11 +222,11 @@ bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error
     for (;;) {
         size_t length = fread(buffer, 1, sizeof buffer, in);
         if (ferror(in)) {
-            *error = strerror(errno);
+            *error = systemError(errno);
             return false;
         }
         if (copy != nullptr && length > 0 && fwrite(buffer, 1, length, copy) != length) {
-            *error = strerror(errno);
+            *error = systemError(errno);
             return false;
         }
         if (length > 0) scan->empty = false;

@@ -20,6 +20,7 @@
 
 #include "LogHook.h"
 #include "ProfileReport.h"
+#include "SystemError.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
@@ -59,14 +60,19 @@ struct Options {
 
 // Answers go to standard output, diagnostics to standard error. Standard
 // output is flushed before each diagnostic, so that the two keep their
-// order on one terminal.
+// order on one terminal. A write that fails sets its stream's error flag,
+// which finish() reads.
+void put(FILE* stream, const std::string& text) {
+    (void)fwrite(text.data(), 1, text.size(), stream);
+}
+
 void answer(const std::string& line) {
-    fprintf(stdout, "%s\n", line.c_str());
+    put(stdout, line + "\n");
 }
 
 void tell(const std::string& line) {
-    fflush(stdout);
-    fprintf(stderr, "%s\n", line.c_str());
+    (void)fflush(stdout);
+    put(stderr, line + "\n");
 }
 
 // A report cut short must not pass for a clean one: output that did not
@@ -74,17 +80,18 @@ void tell(const std::string& line) {
 int finish(int status) {
     bool failed = ferror(stdout) != 0;
     if (fclose(stdout) != 0) {
-        fprintf(stderr, "%s: cannot write standard output: %s\n", kProgram, strerror(errno));
+        put(stderr, std::string(kProgram) + ": cannot write standard output: " +
+                            vesk::systemError(errno) + "\n");
         failed = true;
     } else if (failed) {
-        fprintf(stderr, "%s: cannot write standard output\n", kProgram);
+        put(stderr, std::string(kProgram) + ": cannot write standard output\n");
     }
     if (fflush(stderr) != 0 || ferror(stderr) != 0) failed = true;
     return failed ? 2 : status;
 }
 
 int usageError(const std::string& problem) {
-    fprintf(stderr, "%s: %s\n\n%s", kProgram, problem.c_str(), kUsage);
+    put(stderr, std::string(kProgram) + ": " + problem + "\n\n" + kUsage);
     return 2;
 }
 
@@ -94,7 +101,7 @@ int parseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (!positionalOnly && (arg == "--help" || arg == "-h")) {
-            fputs(kUsage, stdout);
+            put(stdout, kUsage);
             return 0;
         }
         if (!positionalOnly && arg == "--version") {
@@ -181,7 +188,7 @@ public:
             in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(file.c_str(), "r"), fclose);
         }
         if (in == nullptr) {
-            *error = strerror(errno);
+            *error = vesk::systemError(errno);
             return false;
         }
         const char* dir = getenv("TMPDIR");
@@ -191,19 +198,19 @@ public:
         name.push_back('\0');
         int fd = mkstemp(name.data());
         if (fd < 0) {
-            *error = std::string("cannot create a copy: ") + strerror(errno);
+            *error = std::string("cannot create a copy: ") + vesk::systemError(errno);
             return false;
         }
         mPath = name.data();
         std::unique_ptr<FILE, int (*)(FILE*)> copy(fdopen(fd, "w"), fclose);
         if (copy == nullptr) {
-            *error = std::string("cannot write a copy: ") + strerror(errno);
+            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
             close(fd);
             return false;
         }
         if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) return false;
         if (fclose(copy.release()) != 0) {
-            *error = std::string("cannot write a copy: ") + strerror(errno);
+            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
             return false;
         }
         return true;
