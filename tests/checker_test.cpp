@@ -124,12 +124,20 @@ TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
                               "3:5: note: lookup com.b: loading stopped at this malformed XML, "
                               "before the end of the file"}));
 
-    // The mismatch at the very end hides nothing.
+    // A mismatch, or an end with the root still open, at the very end
+    // hides nothing.
     path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") + "</CamProfile>\n");
     run = check({path, "--quiet", "--lookup", "com.b"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, prefixed(path, {"3:3: error: malformed XML: mismatched tag; nothing after "
                                        "it is loaded",
+                                       "1:1: note: element 'CamProfiles' opened here is not "
+                                       "closed"}));
+    path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a"));
+    run = check({path, "--quiet", "--lookup", "com.b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, prefixed(path, {"3:1: error: malformed XML: no element found; nothing "
+                                       "after it is loaded",
                                        "1:1: note: element 'CamProfiles' opened here is not "
                                        "closed"}));
 }

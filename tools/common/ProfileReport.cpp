@@ -166,7 +166,7 @@ void checkRecord(const ScannedElement& element, Firsts* firsts, std::vector<Diag
     checkTaken(element, attributes[0], element.isPackage() ? &firsts->packages : &firsts->comings,
                out);
     if (element.isPackage()) {
-        for (size_t i = 1; i < 4; i++) {
+        for (size_t i = 1; i <= 3; i++) {  // the three size lists
             const ScannedAttribute& sizes = attributes[i];
             if (sizes.value.empty() || isSizeList(sizes.value)) continue;
             out->push_back(warning(sizes.at,
@@ -229,13 +229,6 @@ size_t ProfileReport::count(Severity severity) const {
         if (diagnostic.severity == severity) n++;
     }
     return n;
-}
-
-bool ProfileReport::lostAny() const {
-    for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.lost) return true;
-    }
-    return false;
 }
 
 ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfiles& profiles,

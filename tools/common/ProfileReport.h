@@ -48,7 +48,6 @@ struct ProfileReport {
     std::vector<bool> becameRecord;  // one per scan element
 
     size_t count(Severity severity) const;
-    bool lostAny() const;
 };
 
 // scan must be of the very bytes that profiles was loaded from, and warnings
