@@ -1,9 +1,11 @@
-// vesk-camprofiles-check end to end: its output, its exit status and its usage.
+// vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
+// status and its command line.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/DiagnosticCases.h"
 #include "support/EndlessFifo.h"
 #include "support/Profiles.h"
 #include "support/Run.h"
@@ -19,9 +21,18 @@ ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile
     return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
 }
 
+// Lines, each after "FILE:", as the checker prints them.
+std::string prefixed(const std::string& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(file).append(":").append(line).append("\n");
+    return text;
+}
+
 class Checker : public ::testing::Test {
 protected:
-    std::string write(const std::string& content) { return mDir.write("profiles.xml", content); }
+    std::string write(const std::string& content, const std::string& name = "profiles.xml") {
+        return mDir.write(name, content);
+    }
     vesk_test::TempDir mDir;
 };
 
@@ -43,22 +54,41 @@ TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormat) {
+TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
     std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")));
     ToolRun run = check({path, "--lookup", "com.a"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(run.err,
               "I/VeskZuvCamProfiles: [createPackageProfiles] packagename [com.a], "
               "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
-              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n" +
-                      path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
-                      "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n"
-                      "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
-                      "supportedVideoSizes [1280x720] supportedPictureSizes [4000x3000] "
-                      "fpsRange [5,30]\n");
+              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n"
+              "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n");
+    EXPECT_EQ(run.out, path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 "
+                              "records\n"
+                              "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
+                              "supportedVideoSizes [1280x720] supportedPictureSizes [4000x3000] "
+                              "fpsRange [5,30]\n");
 }
 
-TEST_F(Checker, NamesTheLineAndReasonOfEachRejectedElement) {
+class DiagnosticTable : public ::testing::TestWithParam<vesk_test::DiagnosticCase> {};
+
+TEST_P(DiagnosticTable, GivesEachDiagnosticWhereItStands) {
+    const vesk_test::DiagnosticCase& c = GetParam();
+    vesk_test::TempDir dir;
+    std::string path = dir.write("profiles.xml", c.content);
+    std::vector<std::string> args = {"-q", path};
+    args.insert(args.end(), c.lookups.begin(), c.lookups.end());
+    ToolRun run = check(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, prefixed(path, c.diagnostics) + prefixed(path, c.lookupNotes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticTable, ::testing::ValuesIn(vesk_test::diagnosticCases()),
+                         [](const ::testing::TestParamInfo<vesk_test::DiagnosticCase>& info) {
+                             return info.param.label;
+                         });
+
+TEST_F(Checker, ReportsEveryRejectedElementWithItsCounts) {
     std::string path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") +
                              vesk_test::packageElement("com.b", "a", "b", "c", "60,60") +
                              "<EvictedPackage comingname=\"x\"\n  stillname=\"y\"/>\n" +
@@ -67,22 +97,165 @@ TEST_F(Checker, NamesTheLineAndReasonOfEachRejectedElement) {
     ToolRun run = check({path, "-q"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              path + ": 2 Package elements, 1 record; 2 EvictedPackage elements, 1 record\n" +
-                      path + ":3: rejected Package: [createPackageProfiles] unknown Package "
-                             "fpsRange[60,60] is not support\n" +
-                      path + ":6: rejected EvictedPackage: [createEvictedPackageProfiles] unknown "
-                             "Package atts[0]:stillname atts[2]:comingname\n");
+              path + ": 2 Package elements, 1 record; 2 EvictedPackage elements, 1 record\n");
+    EXPECT_EQ(run.err,
+              prefixed(path,
+                       {"3:99: error: rejected Package: [createPackageProfiles] unknown Package "
+                        "fpsRange[60,60] is not support",
+                        "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
+                        "20,20 24,24 5,30 30,30, not '60,60'",
+                        "6:17: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
+                        "unknown Package atts[0]:stillname atts[2]:comingname",
+                        "6:17: note: the first attribute must be 'comingname', not 'stillname'"}));
 }
 
-TEST_F(Checker, ReportsMalformedXmlWithItsPosition) {
+TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
     std::string path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") +
                              "  </Other>\n" + vesk_test::packageElement("com.b"));
     ToolRun run = check({path, "--quiet", "--lookup", "com.b"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n" +
-                      path + ":3:5: malformed XML: mismatched tag; nothing after it is loaded\n"
-                             "lookup com.b: not found\n");
+              path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
+                     "lookup com.b: not found\n");
+    EXPECT_EQ(run.err,
+              prefixed(path, {"3:5: error: malformed XML: mismatched tag; nothing after it is "
+                              "loaded",
+                              "1:1: note: element 'CamProfiles' opened here is not closed",
+                              "3:5: note: lookup com.b: loading stopped at this malformed XML, "
+                              "before the end of the file"}));
+
+    // A mismatch, or an end with the root still open, at the very end
+    // hides nothing.
+    path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") + "</CamProfile>\n");
+    run = check({path, "--quiet", "--lookup", "com.b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, prefixed(path, {"3:3: error: malformed XML: mismatched tag; nothing after "
+                                       "it is loaded",
+                                       "1:1: note: element 'CamProfiles' opened here is not "
+                                       "closed"}));
+    path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a"));
+    run = check({path, "--quiet", "--lookup", "com.b"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, prefixed(path, {"3:1: error: malformed XML: no element found; nothing "
+                                       "after it is loaded",
+                                       "1:1: note: element 'CamProfiles' opened here is not "
+                                       "closed"}));
+}
+
+TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
+    // Line 3 starts at byte 495 of the file, so its start tag straddles the
+    // first 512-byte read; the 'ö' is one column and two bytes.
+    std::string head = "<CamProfiles>\n<!--";
+    std::string padding(495 - head.size() - 4, ' ');
+    std::string content = head + padding + "-->\n" +
+                          "<Package name=\"c\xc3\xb6m.a\" supportedPreveiwSizes=\"\" "
+                          "supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n"
+                          "</CamProfiles>\n";
+    ASSERT_EQ(content.find("<Package"), 495u);
+    std::string path = write(content);
+    ToolRun run = check({path, "-q"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              path + ":3:23: error: rejected Package: [createPackageProfiles] unknown Package "
+                     "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
+                     "atts[6]:supportedPictureSizes atts[8]:fpsRange");
+
+    path = write("<CamProfiles>\r\n<EvictedPackage\r\n   comingname=\"a\" stillname=\"a\"/>\r\n"
+                 "</CamProfiles>\r\n");
+    run = check({path, "-q"});
+    EXPECT_EQ(run.err, path + ":3:19: warning: EvictedPackage pairs 'a' with itself\n");
+}
+
+TEST_F(Checker, OtherEncodingsPointAtTheStartTag) {
+    const std::string body =
+            "<CamProfiles>\n<EvictedPackage\n   comingname=\"a\" stillname=\"a\"/>\n"
+            "</CamProfiles>\n";
+    std::string utf16 = "\xff\xfe";  // little-endian byte-order mark
+    for (char c : body) utf16 += std::string{c, '\0'};
+    std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body;
+    for (const auto& file : {std::make_pair(utf16, 2), std::make_pair(latin1, 3)}) {
+        std::string path = write(file.first);
+        ToolRun run = check({path, "-q"});
+        EXPECT_EQ(run.err, path + ":" + std::to_string(file.second) +
+                                   ":1: warning: EvictedPackage pairs 'a' with itself\n");
+    }
+}
+
+TEST_F(Checker, EscapesEveryTextFromTheFile) {
+    // A character reference puts a line break into a value; printed raw, it
+    // would forge a report line of its own.
+    std::string path = write(vesk_test::profileDocument(
+            vesk_test::packageElement("com.a", "1920x1080&#10;forged:1:1: error: x")));
+    ToolRun run = check({path, "--lookup", "com.a"});
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& output : {run.out, run.err}) {
+        EXPECT_EQ(output.find("\nforged"), std::string::npos) << output;
+    }
+    EXPECT_NE(run.err.find("supportedPreviewSizes:[1920x1080\\nforged:1:1: error: x]"),
+              std::string::npos)
+            << run.err;
+    EXPECT_NE(run.err.find(":3:23: warning: supportedPreviewSizes '1920x1080\\nforged:1:1: "
+                           "error: x' is not"),
+              std::string::npos)
+            << run.err;
+    EXPECT_NE(run.out.find("supportedPreviewSizes [1920x1080\\nforged:1:1: error: x]"),
+              std::string::npos)
+            << run.out;
+}
+
+TEST_F(Checker, StrictFailsOnWarnings) {
+    std::string path = write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")));
+    EXPECT_EQ(check({path, "-q"}).status, 0);
+    ToolRun strict = check({"--strict", path, "-q"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, path + ":3:32: warning: EvictedPackage pairs 'a' with itself\n");
+}
+
+TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
+    std::string clean = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")),
+                              "clean.xml");
+    std::string rejected = write(vesk_test::profileDocument("<Package name=\"com.a\"/>\n"),
+                                 "rejected.xml");
+    std::string warned = write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")),
+                               "warned.xml");
+    std::string absent = mDir.path() + "/absent.xml";
+
+    ToolRun run = check({"-q", clean, "-", rejected, "--lookup", "com.a"}, warned);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              clean + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
+                      "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
+                      "supportedVideoSizes [1280x720] supportedPictureSizes [4000x3000] "
+                      "fpsRange [5,30]\n"
+                      "<stdin>: 0 Package elements, 0 records; 1 EvictedPackage element, 1 "
+                      "record\n"
+                      "lookup com.a: not found\n" +
+                      rejected +
+                      ": 1 Package element, 0 records; 0 EvictedPackage elements, 0 records\n"
+                      "lookup com.a: not found\n");
+    EXPECT_EQ(run.err,
+              "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself\n" + rejected +
+                      ":3:1: error: rejected Package: [createPackageProfiles] unknown Package "
+                      "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n" +
+                      rejected +
+                      ":3:1: note: missing attributes 'supportedPreviewSizes', "
+                      "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange'\n" +
+                      rejected + ":3:1: note: lookup com.a: the Package with this name was "
+                                 "rejected\n");
+
+    run = check({"-q", absent, clean});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out,
+              clean + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n");
+}
+
+TEST_F(Checker, OutputThatCannotBeWrittenExitsTwo) {
+    ToolRun run = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", VESK_SAMPLE_PATH}, "", "",
+                                        "/dev/full");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "vesk-camprofiles-check: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(vesk_test::runProgram(VESK_CHECKER_PATH, {"--help"}, "", "", "/dev/full").status, 2);
 }
 
 TEST_F(Checker, UnreadableFileExitsTwoWithTheReason) {
@@ -108,23 +281,19 @@ TEST_F(Checker, PipeGivesTheSameReportAsThePath) {
     std::string path = write(content);
     ToolRun byPath = check({path, "-q"});
     ToolRun byPipe = check({"/dev/stdin", "-q"}, path);
+    ToolRun byDash = check({"-", "-q"}, path);
     EXPECT_EQ(byPath.status, 1);
     EXPECT_EQ(byPipe.status, byPath.status);
-    const std::string report =
-            ": 3 Package elements, 1 record; 0 EvictedPackage elements, 0 records\n"
-            "FILE:3: rejected Package: [createPackageProfiles] unknown Package fpsRange[60,60] "
-            "is not support\n"
-            "FILE:4: rejected Package: [createPackageProfiles] unknown Package atts[0]:name "
-            "atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n";
+    EXPECT_EQ(byDash.status, byPath.status);
     auto named = [&](const std::string& file) {
-        std::string text = file + report;
-        for (size_t at; (at = text.find("FILE:")) != std::string::npos;) {
-            text.replace(at, 4, file);
+        std::string text = byPath.out + byPath.err;
+        for (size_t at; (at = text.find(path)) != std::string::npos;) {
+            text.replace(at, path.size(), file);
         }
         return text;
     };
-    EXPECT_EQ(byPath.out, named(path));
-    EXPECT_EQ(byPipe.out, named("/dev/stdin"));
+    EXPECT_EQ(byPipe.out + byPipe.err, named("/dev/stdin"));
+    EXPECT_EQ(byDash.out + byDash.err, named("<stdin>"));
 }
 
 TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
@@ -137,9 +306,9 @@ TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
 
     EXPECT_TRUE(endless.readerLeft()) << "the checker read on after the parse error";
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n" +
-                               fifo + ":3:2: malformed XML: not well-formed (invalid token); "
-                                      "nothing after it is loaded\n");
+    EXPECT_EQ(run.out, fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n");
+    EXPECT_EQ(run.err, fifo + ":3:2: error: malformed XML: not well-formed (invalid token); "
+                              "nothing after it is loaded\n");
 }
 
 TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
@@ -147,13 +316,18 @@ TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(": 0 Package elements, 0 records; 0 EvictedPackage elements, 0 records\n"),
               std::string::npos);
+    EXPECT_EQ(run.err, "");
 }
 
-TEST(CheckerUsage, HelpAndBadUsage) {
+TEST(CheckerUsage, HelpVersionAndBadUsage) {
     ToolRun help = check({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: vesk-camprofiles-check FILE", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("usage: vesk-camprofiles-check ", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+
+    ToolRun version = check({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vesk-camprofiles-check ") + VESK_VERSION + "\n");
 
     struct Bad {
         std::vector<std::string> args;
@@ -162,7 +336,6 @@ TEST(CheckerUsage, HelpAndBadUsage) {
     const std::vector<Bad> cases = {
             {{}, "no FILE given"},
             {{"--quiet"}, "no FILE given"},
-            {{"a.xml", "b.xml"}, "only one FILE, not also b.xml"},
             {{"a.xml", "--verbose"}, "unknown option --verbose"},
             {{"a.xml", "--lookup"}, "--lookup needs a NAME"},
             {{"a.xml", "--evicted"}, "--evicted needs a NAME"},

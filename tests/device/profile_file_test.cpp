@@ -1,8 +1,8 @@
 // The device's own profile file, loaded through the shipped library exactly
-// as camera code loads it: every Package and EvictedPackage element must
-// become a record, and the XML must be well formed. Each problem fails the
-// test with its line in the file and the library's reason, so a bad file is
-// caught before it ships.
+// as camera code loads it, and reported on with the checker's diagnostics.
+// Every error fails the test, and so does every warning on a profile or a
+// pairing that camera code can never get; the other warnings are printed and
+// let it pass. A bad file is caught before it ships.
 #include <VeskZuvCamProfiles.h>
 
 #include <errno.h>
@@ -19,6 +19,7 @@
 
 #include "LogHook.h"
 #include "ProfileReport.h"
+#include "SystemError.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -42,10 +43,10 @@ void keepLine(int priority, const char* /*tag*/, const char* message) {
     if (priority == ANDROID_LOG_ERROR) gLastError = message;
 }
 
-TEST(ProfileFile, EveryElementBecomesARecord) {
+TEST(ProfileFile, EveryProfileReachesCameraCode) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kProfilePath, "r"), fclose);
     ASSERT_NE(file, nullptr) << "the profile file " << kProfilePath
-                             << " cannot be read: " << strerror(errno);
+                             << " cannot be read: " << vesk::systemError(errno);
     vesk::ProfileScan scan;
     std::string error;
     ASSERT_TRUE(vesk::scanProfileFile(file.get(), nullptr, &scan, &error))
@@ -55,13 +56,21 @@ TEST(ProfileFile, EveryElementBecomesARecord) {
     VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::getInstance();
     vesk::restoreDefaultLogger();
     ASSERT_NE(profiles, nullptr) << "the library could not load " << kProfilePath << ": "
-                                 << gLastError;
+                                 << vesk::escaped(gLastError);
 
     vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gWarnings);
-    for (const std::string& problem : vesk::problemLines(report, kProfilePath)) {
-        ADD_FAILURE() << problem;
-    }
     printf("%s\n", vesk::summaryLine(report, kProfilePath).c_str());
+    for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
+        std::string lines;
+        for (const std::string& line : vesk::diagnosticLines(diagnostic, kProfilePath)) {
+            lines += line + "\n";
+        }
+        if (diagnostic.lost) {
+            ADD_FAILURE() << lines;
+        } else {
+            printf("%s", lines.c_str());
+        }
+    }
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ void feed(int fd, const std::string& content) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdinFile, const std::string& dir) {
+                      const std::string& stdinFile, const std::string& dir,
+                      const std::string& stdoutFile) {
     TempDir outputs;
     const std::string out = outputs.path() + "/out", err = outputs.path() + "/err";
     std::vector<std::string> words;
@@ -48,7 +49,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string& stdoutPath = stdoutFile.empty() ? out : stdoutFile;
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (pipeFds[0] >= 0) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);

@@ -14,8 +14,10 @@ struct ProgramRun {
 // Runs one of the build's own programs with args and collects its output.
 // An emulated build runs it through its emulator, which passes the guest's
 // environment on. stdinFile, when given, is fed to it through a pipe; dir,
-// when given, is its working directory.
+// when given, is its working directory; stdoutFile, when given, takes its
+// standard output in place of ProgramRun::out (/dev/full, say).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& stdinFile = "", const std::string& dir = "");
+                      const std::string& stdinFile = "", const std::string& dir = "",
+                      const std::string& stdoutFile = "");
 
 }  // namespace vesk_test

@@ -1,15 +1,18 @@
-// What a profile file becomes in the library, element by element: which
-// Package and EvictedPackage elements became records and, for each one that
-// did not, its line in the file and the library's reason. The library's own
-// messages carry no line numbers; this puts them back. Shared by the checker
-// and by the device test of the shipped file.
+// What a profile file becomes in the library, told as a compiler tells it:
+// each element the library rejected, with its reason as the library logged
+// it and a note on what was expected; malformed XML where Expat found it;
+// and warnings on what loads but will not do what its author meant. The
+// library's verdict decides what is rejected; this says where and why.
+// Shared by the checker and by the device test of the shipped file, which
+// add no rules of their own.
 #pragma once
 
 #include <stddef.h>
-#include <stdio.h>
 
 #include <string>
 #include <vector>
+
+#include "ProfileScan.h"
 
 namespace android {
 class VeskZuvCamProfiles;
@@ -17,30 +20,22 @@ class VeskZuvCamProfiles;
 
 namespace vesk {
 
-// Where the elements stand in a file, and where its XML breaks, if it does.
-struct ProfileScan {
-    struct Element {
-        bool evicted;  // an EvictedPackage element, else a Package element
-        unsigned long line;
-    };
-    std::vector<Element> elements;
-    bool malformed = false;
-    unsigned long errorLine = 0;
-    unsigned long errorColumn = 0;
-    std::string error;  // Expat's reason
+enum class Severity { kError, kWarning };
+
+struct Note {
+    Position at;
+    std::string text;
 };
 
-// Reads a profile file from in as the loader does: the same parser settings,
-// 512 bytes at a time, and nothing after the first XML error, so an endless
-// input of garbage ends as it does for the loader. Every chunk read is also
-// written to copy, when one is given: the copy then loads as the file does.
-// False, with the system's reason in error, when reading or writing fails.
-bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error);
-
-struct Rejection {
-    unsigned long line;
-    bool evicted;
-    std::string reason;  // the warning the library logged for it
+struct Diagnostic {
+    Severity severity;
+    Position at;
+    std::string text;
+    std::vector<Note> notes;
+    // A profile or pairing that camera code can never get: every error, and
+    // the warnings on a file that loads nothing, a misnamed element, a name
+    // taken before, cut, empty or holding blanks.
+    bool lost;
 };
 
 struct ProfileReport {
@@ -48,10 +43,11 @@ struct ProfileReport {
     size_t packageRecords = 0;
     size_t evictions = 0;
     size_t evictionRecords = 0;
-    std::vector<Rejection> rejections;
+    std::vector<Diagnostic> diagnostics;  // in document order
     ProfileScan scan;
+    std::vector<bool> becameRecord;  // one per scan element
 
-    bool clean() const { return rejections.empty() && !scan.malformed; }
+    size_t count(Severity severity) const;
 };
 
 // scan must be of the very bytes that profiles was loaded from, and warnings
@@ -63,8 +59,19 @@ ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfile
 // "FILE: 2 Package elements, 1 record; 0 EvictedPackage elements, 0 records"
 std::string summaryLine(const ProfileReport& report, const std::string& file);
 
-// One line per rejected element, "FILE:LINE: rejected Package: REASON", then
-// "FILE:LINE:COLUMN: malformed XML: REASON; nothing after it is loaded".
-std::vector<std::string> problemLines(const ProfileReport& report, const std::string& file);
+// "FILE:LINE:COLUMN: error: TEXT" or "... warning: ...", then a
+// "FILE:LINE:COLUMN: note: TEXT" line for each of its notes.
+std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, const std::string& file);
+std::string noteLine(const Note& note, const std::string& file);
+
+// Why a lookup of name (a comingname when evicted) finds nothing, when the
+// file shows it: the element that would have answered was rejected, its
+// name was cut, or loading stopped at malformed XML before the end. False
+// when the file does not say.
+bool whyNotFound(const ProfileReport& report, const std::string& name, bool evicted, Note* why);
+
+// text with every control character and backslash escaped ("\n", "\x01",
+// "\\"), so that no text from a file can break or forge a line of output.
+std::string escaped(const std::string& text);
 
 }  // namespace vesk

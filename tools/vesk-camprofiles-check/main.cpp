@@ -1,6 +1,6 @@
-// vesk-camprofiles-check: loads a profile file exactly as a device would and
-// says, before it ships, which elements became records, which were rejected
-// and where, and what lookups will answer.
+// vesk-camprofiles-check: loads profile files exactly as a device would and
+// says, before they ship, which elements became records, what was rejected
+// or will not work as written and where, and what lookups will answer.
 #include <VeskZuvCamProfiles.h>
 
 #include <errno.h>
@@ -9,6 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 
 #include "LogHook.h"
 #include "ProfileReport.h"
+#include "SystemError.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
@@ -28,44 +30,90 @@ namespace {
 const char kProgram[] = "vesk-camprofiles-check";
 
 const char kUsage[] =
-        "usage: vesk-camprofiles-check FILE [--lookup NAME]... [--evicted NAME]... [--quiet]\n"
+        "usage: vesk-camprofiles-check [--lookup NAME]... [--evicted NAME]... [--quiet]\n"
+        "                              [--strict] FILE...\n"
         "\n"
-        "Loads the camera profile file FILE as the device library does, prints the\n"
-        "library's log lines, then a summary: the Package and EvictedPackage elements,\n"
-        "how many became records, and the line and reason of each one rejected.\n"
+        "Loads each camera profile file FILE ('-' for standard input) as the device\n"
+        "library does. Standard error gets the library's log lines and the diagnostics,\n"
+        "FILE:LINE:COLUMN: error|warning|note: ...: every rejected element and malformed\n"
+        "XML as an error, what loads but will not work as written as a warning.\n"
+        "Standard output gets one summary line per FILE and the lookup answers.\n"
         "\n"
-        "  --lookup NAME   what getPackageProfiles(NAME) answers for FILE\n"
-        "  --evicted NAME  what getEvictedPackageProfiles(NAME) answers for FILE\n"
+        "  --lookup NAME   what getPackageProfiles(NAME) answers for each FILE\n"
+        "  --evicted NAME  what getEvictedPackageProfiles(NAME) answers for each FILE\n"
         "  --quiet, -q     leave out the library's log lines\n"
+        "  --strict        warnings fail as errors do\n"
         "  --help, -h      show this text\n"
+        "  --version       show the version\n"
         "\n"
-        "Exit status: 0 every element became a record; 1 an element was rejected or\n"
-        "the XML is malformed; 2 FILE cannot be loaded, or bad usage.\n";
+        "Exit status, the worst over all FILEs: 0 clean (warnings allowed unless\n"
+        "--strict); 1 an error, or a warning with --strict; 2 a FILE cannot be read or\n"
+        "loaded, the output cannot be written, or bad usage.\n";
 
 struct Options {
-    std::string file;
+    std::vector<std::string> files;
     std::vector<std::string> lookups;
     std::vector<std::string> evictions;
     bool quiet = false;
+    bool strict = false;
 };
 
+// Answers go to standard output, diagnostics to standard error. Standard
+// output is flushed before each diagnostic, so that the two keep their
+// order on one terminal. A write that fails sets its stream's error flag,
+// which finish() reads.
+void put(FILE* stream, const std::string& text) {
+    (void)fwrite(text.data(), 1, text.size(), stream);
+}
+
+void answer(const std::string& line) {
+    put(stdout, line + "\n");
+}
+
+void tell(const std::string& line) {
+    (void)fflush(stdout);
+    put(stderr, line + "\n");
+}
+
+// A report cut short must not pass for a clean one: output that did not
+// reach its file fails the run.
+int finish(int status) {
+    bool failed = ferror(stdout) != 0;
+    if (fclose(stdout) != 0) {
+        put(stderr, std::string(kProgram) + ": cannot write standard output: " +
+                            vesk::systemError(errno) + "\n");
+        failed = true;
+    } else if (failed) {
+        put(stderr, std::string(kProgram) + ": cannot write standard output\n");
+    }
+    if (fflush(stderr) != 0 || ferror(stderr) != 0) failed = true;
+    return failed ? 2 : status;
+}
+
 int usageError(const std::string& problem) {
-    fprintf(stderr, "%s: %s\n\n%s", kProgram, problem.c_str(), kUsage);
+    put(stderr, std::string(kProgram) + ": " + problem + "\n\n" + kUsage);
     return 2;
 }
 
 // Returns -1 when the options are good, else the exit status to end with.
 int parseOptions(int argc, char** argv, Options* options) {
     bool positionalOnly = false;
-    bool haveFile = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (!positionalOnly && (arg == "--help" || arg == "-h")) {
-            fputs(kUsage, stdout);
+            put(stdout, kUsage);
+            return 0;
+        }
+        if (!positionalOnly && arg == "--version") {
+            answer(std::string(kProgram) + " " + VESK_VERSION);
             return 0;
         }
         if (!positionalOnly && (arg == "--quiet" || arg == "-q")) {
             options->quiet = true;
+            continue;
+        }
+        if (!positionalOnly && arg == "--strict") {
+            options->strict = true;
             continue;
         }
         if (!positionalOnly && arg == "--") {
@@ -93,15 +141,14 @@ int parseOptions(int argc, char** argv, Options* options) {
         if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
             return usageError("unknown option " + arg);
         }
-        if (haveFile) return usageError("only one FILE, not also " + arg);
-        options->file = arg;
-        haveFile = true;
+        options->files.push_back(arg);
     }
-    if (!haveFile) return usageError("no FILE given");
+    if (options->files.empty()) return usageError("no FILE given");
     return -1;
 }
 
-// The library's lines, kept for the report and shown as they come.
+// The library's lines of one load, kept for the report and shown as they
+// come.
 struct LogLines {
     bool echo = true;
     std::vector<std::string> warnings;
@@ -110,17 +157,23 @@ struct LogLines {
 LogLines gLines;
 
 // The brief logcat form, "I/VeskZuvCamProfiles: message", that a reader
-// compares with a device's logcat.
+// compares with a device's logcat; the message holds texts of the file.
 void onLogLine(int priority, const char* tag, const char* message) {
-    if (gLines.echo) printf("%c/%s: %s\n", vesk::priorityLetter(priority), tag, message);
+    if (gLines.echo) {
+        tell(std::string(1, vesk::priorityLetter(priority)) + "/" + tag + ": " +
+             vesk::escaped(message));
+    }
     if (priority == ANDROID_LOG_WARN) gLines.warnings.push_back(message);
     if (priority == ANDROID_LOG_ERROR) gLines.lastError = message;
 }
 
+int keepOpen(FILE*) {
+    return 0;
+}
+
 // FILE may be a pipe that can be read only once, so it is read once, into a
-// private copy that the library loads while the same bytes are scanned for
-// line numbers: the verdict and the lines come from the same bytes. Removed
-// when it goes.
+// private copy that the library loads while the same bytes are scanned: the
+// verdict and the positions come from the same bytes. Removed when it goes.
 class Snapshot {
 public:
     ~Snapshot() {
@@ -128,9 +181,14 @@ public:
     }
 
     bool take(const std::string& file, vesk::ProfileScan* scan, std::string* error) {
-        std::unique_ptr<FILE, int (*)(FILE*)> in(fopen(file.c_str(), "r"), fclose);
+        std::unique_ptr<FILE, int (*)(FILE*)> in(nullptr, keepOpen);
+        if (file == "-") {
+            in.reset(stdin);
+        } else {
+            in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(file.c_str(), "r"), fclose);
+        }
         if (in == nullptr) {
-            *error = strerror(errno);
+            *error = vesk::systemError(errno);
             return false;
         }
         const char* dir = getenv("TMPDIR");
@@ -140,19 +198,19 @@ public:
         name.push_back('\0');
         int fd = mkstemp(name.data());
         if (fd < 0) {
-            *error = std::string("cannot create a copy: ") + strerror(errno);
+            *error = std::string("cannot create a copy: ") + vesk::systemError(errno);
             return false;
         }
         mPath = name.data();
         std::unique_ptr<FILE, int (*)(FILE*)> copy(fdopen(fd, "w"), fclose);
         if (copy == nullptr) {
-            *error = std::string("cannot write a copy: ") + strerror(errno);
+            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
             close(fd);
             return false;
         }
         if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) return false;
         if (fclose(copy.release()) != 0) {
-            *error = std::string("cannot write a copy: ") + strerror(errno);
+            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
             return false;
         }
         return true;
@@ -165,11 +223,14 @@ private:
 };
 
 // Lookups go through the library's own entry points: the checker owns its
-// process, so it publishes the registry it loaded as the shared one.
+// process, so it publishes the registry it loaded as the shared one, in
+// place of the previous file's, whose records nobody holds any more. Null
+// takes the last one back before the checker ends.
 void publish(VeskZuvCamProfiles* profiles) {
     android::Mutex::Autolock lock(VeskZuvCamProfiles::sLock);
+    delete VeskZuvCamProfiles::sInstance;
     VeskZuvCamProfiles::sInstance = profiles;
-    VeskZuvCamProfiles::sIsInitialized = true;
+    VeskZuvCamProfiles::sIsInitialized = profiles != nullptr;
 }
 
 template <typename Record>
@@ -180,58 +241,103 @@ size_t positionOf(const android::Vector<Record*>& slots, const Record* record) {
     return 0;
 }
 
+std::string slotOf(size_t position, size_t size) {
+    return "[" + std::to_string(position) + "/" + std::to_string(size) + "]";
+}
+
+// What a lookup answers, as the device would; empty when it finds nothing.
+std::string described(const VeskZuvCamProfiles& profiles,
+                      const VeskZuvCamProfiles::PackageProfiles* record) {
+    if (record == nullptr) return "";
+    return "Package " +
+           slotOf(positionOf(profiles.mPackageProfiles, record), profiles.mPackageProfiles.size()) +
+           " supportedPreviewSizes [" + vesk::escaped(record->supportedPreviewSizes.c_str()) +
+           "] supportedVideoSizes [" + vesk::escaped(record->supportedVideoSizes.c_str()) +
+           "] supportedPictureSizes [" + vesk::escaped(record->supportedPictureSizes.c_str()) +
+           "] fpsRange [" + std::to_string(record->minFps) + "," +
+           std::to_string(record->maxFps) + "]";
+}
+
+std::string described(const VeskZuvCamProfiles& profiles,
+                      const VeskZuvCamProfiles::EvictedPackageProfiles* record) {
+    if (record == nullptr) return "";
+    return "EvictedPackage " +
+           slotOf(positionOf(profiles.mEvictedPackageProfiles, record),
+                  profiles.mEvictedPackageProfiles.size()) +
+           " stillname [" + vesk::escaped(record->stillPackageName) + "]";
+}
+
+// "lookup NAME: ANSWER" on standard output; when nothing is found and the
+// file shows why, a note on standard error.
+void answerLookup(const vesk::ProfileReport& report, const std::string& file,
+                  const std::string& name, bool evicted, const std::string& found) {
+    std::string asked = (evicted ? "evicted " : "lookup ") + vesk::escaped(name) + ": ";
+    if (!found.empty()) {
+        answer(asked + found);
+        return;
+    }
+    answer(asked + "not found");
+    vesk::Note why;
+    if (vesk::whyNotFound(report, name, evicted, &why)) tell(vesk::noteLine(why, file));
+}
+
+void answerLookups(const Options& options, const VeskZuvCamProfiles& profiles,
+                   const vesk::ProfileReport& report, const std::string& file) {
+    for (const std::string& name : options.lookups) {
+        answerLookup(report, file, name, false,
+                     described(profiles,
+                               VeskZuvCamProfiles::getPackageProfiles(String8(name.c_str()))));
+    }
+    for (const std::string& name : options.evictions) {
+        answerLookup(report, file, name, true,
+                     described(profiles, VeskZuvCamProfiles::getEvictedPackageProfiles(
+                                                 String8(name.c_str()))));
+    }
+}
+
+// One FILE, loaded and reported on its own; returns its exit status.
+int check(const std::string& arg, const Options& options) {
+    const std::string file = arg == "-" ? "<stdin>" : arg;
+    vesk::ProfileScan scan;
+    std::string error;
+    Snapshot snapshot;
+    if (!snapshot.take(arg, &scan, &error)) {
+        tell(std::string(kProgram) + ": " + file + " cannot be read: " + error);
+        return 2;
+    }
+
+    gLines = LogLines();
+    gLines.echo = !options.quiet;
+    VeskZuvCamProfiles* profiles =
+            VeskZuvCamProfiles::createInstanceFromXmlFile(snapshot.path().c_str());
+    if (profiles == nullptr) {
+        tell(std::string(kProgram) + ": " + file + " cannot be loaded: " +
+             vesk::escaped(gLines.lastError));
+        return 2;
+    }
+
+    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gLines.warnings);
+    answer(vesk::summaryLine(report, file));
+    for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
+        for (const std::string& line : vesk::diagnosticLines(diagnostic, file)) tell(line);
+    }
+    publish(profiles);
+    answerLookups(options, *profiles, report, file);
+
+    if (report.count(vesk::Severity::kError) > 0) return 1;
+    return options.strict && report.count(vesk::Severity::kWarning) > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     int status = parseOptions(argc, argv, &options);
-    if (status >= 0) return status;
+    if (status >= 0) return finish(status);
 
-    const char* file = options.file.c_str();
-    vesk::ProfileScan scan;
-    std::string error;
-    Snapshot snapshot;
-    if (!snapshot.take(options.file, &scan, &error)) {
-        fprintf(stderr, "%s: %s cannot be read: %s\n", kProgram, file, error.c_str());
-        return 2;
-    }
-
-    gLines.echo = !options.quiet;
     vesk::routeLogTo<onLogLine>();
-    VeskZuvCamProfiles* profiles =
-            VeskZuvCamProfiles::createInstanceFromXmlFile(snapshot.path().c_str());
-    if (profiles == nullptr) {
-        fprintf(stderr, "%s: %s cannot be loaded: %s\n", kProgram, file, gLines.lastError.c_str());
-        return 2;
-    }
-
-    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gLines.warnings);
-    printf("%s\n", vesk::summaryLine(report, file).c_str());
-    for (const std::string& line : vesk::problemLines(report, file)) printf("%s\n", line.c_str());
-
-    publish(profiles);
-    for (const std::string& name : options.lookups) {
-        const auto* record = VeskZuvCamProfiles::getPackageProfiles(String8(name.c_str()));
-        if (record == nullptr) {
-            printf("lookup %s: not found\n", name.c_str());
-            continue;
-        }
-        printf("lookup %s: Package [%zu/%zu] supportedPreviewSizes [%s] supportedVideoSizes [%s] "
-               "supportedPictureSizes [%s] fpsRange [%d,%d]\n",
-               name.c_str(), positionOf(profiles->mPackageProfiles, record),
-               profiles->mPackageProfiles.size(), record->supportedPreviewSizes.c_str(),
-               record->supportedVideoSizes.c_str(), record->supportedPictureSizes.c_str(),
-               record->minFps, record->maxFps);
-    }
-    for (const std::string& name : options.evictions) {
-        const auto* record = VeskZuvCamProfiles::getEvictedPackageProfiles(String8(name.c_str()));
-        if (record == nullptr) {
-            printf("evicted %s: not found\n", name.c_str());
-            continue;
-        }
-        printf("evicted %s: EvictedPackage [%zu/%zu] stillname [%s]\n", name.c_str(),
-               positionOf(profiles->mEvictedPackageProfiles, record),
-               profiles->mEvictedPackageProfiles.size(), record->stillPackageName);
-    }
-    return report.clean() ? 0 : 1;
+    status = 0;
+    for (const std::string& file : options.files) status = std::max(status, check(file, options));
+    publish(nullptr);
+    return finish(status);
 }
