@@ -162,16 +162,11 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// Whether markup, which an element needs, follows the error at errorIndex:
-// looked for in the rest of the chunk, then in one more chunk at most, so
-// that an endless input still ends. Text after the error cannot hold one.
-bool markupFollows(FILE* in, const char* chunk, size_t length, long long chunkStart,
-                   long long errorIndex, bool isFinal) {
-    long long from = std::max(errorIndex + 1 - chunkStart, 0LL);
-    if (from < static_cast<long long>(length) &&
-        memchr(chunk + from, '<', length - static_cast<size_t>(from)) != nullptr) {
-        return true;
-    }
+// Whether markup, which an element needs, follows the error: looked for in
+// the rest of the chunk after it, then in one more chunk at most, so that an
+// endless input still ends. Text after the error cannot hold one.
+bool markupFollows(FILE* in, const char* rest, size_t restLength, bool isFinal) {
+    if (memchr(rest, '<', restLength) != nullptr) return true;
     if (isFinal) return false;
     char ahead[512];
     size_t more = fread(ahead, 1, sizeof ahead, in);
@@ -203,7 +198,9 @@ const char* nearProfileElementName(const std::string& name) {
     return nullptr;
 }
 
-bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error) {
+// The copy is optional and named at both callers, so in and copy stay apart.
+bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
+                     FILE* copy, ProfileScan* scan, std::string* error) {
     *scan = ProfileScan();
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                    XML_ParserFree);
@@ -241,10 +238,11 @@ bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error
                              static_cast<unsigned long>(XML_GetErrorColumnNumber(parser.get())) +
                                      1};
             scan->error = XML_ErrorString(code);
-            scan->markupAfterError =
-                    markupFollows(in, buffer, length, chunkStart,
-                                  static_cast<long long>(XML_GetCurrentByteIndex(parser.get())),
-                                  isFinal);
+            long long errorIndex = static_cast<long long>(XML_GetCurrentByteIndex(parser.get()));
+            size_t after = static_cast<size_t>(
+                    std::min(std::max(errorIndex + 1 - chunkStart, 0LL),
+                             static_cast<long long>(length)));
+            scan->markupAfterError = markupFollows(in, buffer + after, length - after, isFinal);
             // At a mismatched tag, or at the end with elements still open,
             // the element to close is the innermost open one.
             if ((code == XML_ERROR_TAG_MISMATCH || code == XML_ERROR_NO_ELEMENTS) &&

@@ -21,6 +21,7 @@
 #include "LogHook.h"
 #include "ProfileReport.h"
 #include "SystemError.h"
+#include "TemporaryDirectory.h"
 
 using android::String8;
 using android::VeskZuvCamProfiles;
@@ -185,15 +186,14 @@ public:
         if (file == "-") {
             in.reset(stdin);
         } else {
-            in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(file.c_str(), "r"), fclose);
+            in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(file.c_str(), "re"), fclose);
         }
         if (in == nullptr) {
             *error = vesk::systemError(errno);
             return false;
         }
-        const char* dir = getenv("TMPDIR");
-        std::string pattern = std::string(dir != nullptr && dir[0] != '\0' ? dir : "/tmp") +
-                              "/vesk-camprofiles-check.XXXXXX";
+        std::string pattern =
+                std::string(vesk::temporaryDirectory()) + "/vesk-camprofiles-check.XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         int fd = mkstemp(name.data());
@@ -269,7 +269,7 @@ std::string described(const VeskZuvCamProfiles& profiles,
 
 // "lookup NAME: ANSWER" on standard output; when nothing is found and the
 // file shows why, a note on standard error.
-void answerLookup(const vesk::ProfileReport& report, const std::string& file,
+void answerLookup(const std::string& file, const vesk::ProfileReport& report,
                   const std::string& name, bool evicted, const std::string& found) {
     std::string asked = (evicted ? "evicted " : "lookup ") + vesk::escaped(name) + ": ";
     if (!found.empty()) {
@@ -284,12 +284,12 @@ void answerLookup(const vesk::ProfileReport& report, const std::string& file,
 void answerLookups(const Options& options, const VeskZuvCamProfiles& profiles,
                    const vesk::ProfileReport& report, const std::string& file) {
     for (const std::string& name : options.lookups) {
-        answerLookup(report, file, name, false,
+        answerLookup(file, report, name, false,
                      described(profiles,
                                VeskZuvCamProfiles::getPackageProfiles(String8(name.c_str()))));
     }
     for (const std::string& name : options.evictions) {
-        answerLookup(report, file, name, true,
+        answerLookup(file, report, name, true,
                      described(profiles, VeskZuvCamProfiles::getEvictedPackageProfiles(
                                                  String8(name.c_str()))));
     }
