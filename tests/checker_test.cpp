@@ -270,6 +270,15 @@ TEST_F(Checker, UnreadableFileExitsTwoWithTheReason) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "vesk-camprofiles-check: " + mDir.path() + " cannot be read: Is a directory\n");
+
+    // The copy the library loads goes to TMPDIR; its failure names it, not the file.
+    std::string readable = write("<CamProfiles/>\n");
+    std::string nowhere = mDir.path() + "/no-such-dir";
+    run = vesk_test::runProgram(VESK_CHECKER_PATH, {readable, "-q"}, "", "", "",
+                                {"TMPDIR=" + nowhere});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "vesk-camprofiles-check: cannot write a copy of " + readable + " in " +
+                               nowhere + " (TMPDIR): No such file or directory\n");
 }
 
 TEST_F(Checker, PipeGivesTheSameReportAsThePath) {
@@ -339,6 +348,7 @@ TEST(CheckerUsage, HelpVersionAndBadUsage) {
             {{"a.xml", "--verbose"}, "unknown option --verbose"},
             {{"a.xml", "--lookup"}, "--lookup needs a NAME"},
             {{"a.xml", "--evicted"}, "--evicted needs a NAME"},
+            {{"-", "a.xml", "-"}, "standard input ('-') can be read only once"},
     };
     for (const Bad& bad : cases) {
         ToolRun run = check(bad.args);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <android/log.h>
@@ -44,7 +45,7 @@ void keepLine(int priority, const char* /*tag*/, const char* message) {
 }
 
 TEST(ProfileFile, EveryProfileReachesCameraCode) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kProfilePath, "r"), fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kProfilePath, "re"), fclose);
     ASSERT_NE(file, nullptr) << "the profile file " << kProfilePath
                              << " cannot be read: " << vesk::systemError(errno);
     vesk::ProfileScan scan;
@@ -58,7 +59,7 @@ TEST(ProfileFile, EveryProfileReachesCameraCode) {
     ASSERT_NE(profiles, nullptr) << "the library could not load " << kProfilePath << ": "
                                  << vesk::escaped(gLastError);
 
-    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gWarnings);
+    vesk::ProfileReport report = vesk::reportOn(std::move(scan), *profiles, gWarnings);
     printf("%s\n", vesk::summaryLine(report, kProfilePath).c_str());
     for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
         std::string lines;

@@ -30,11 +30,12 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
              {},
              0,
              true},
+            // A container named nearly so loses nothing and is not warned of.
             {"warning_b_misnamed_element",
-             file(package("com.a") +
+             file("  <Packages version=\"2\">\n" + package("com.a") + "  </Packages>\n" +
                   "  <EvictedPackages comingname=\"com.a\" stillname=\"com.b\"/>\n"),
              {},
-             {"3:3: warning: element 'EvictedPackages' is ignored; did you mean "
+             {"5:3: warning: element 'EvictedPackages' is ignored; did you mean "
               "'EvictedPackage'?"},
              {},
              0,
@@ -57,11 +58,14 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
                                                   "bytes"},
              0,
              true},
+            // The second name ends in a no-break space, which prints as a blank.
             {"warning_e_name_with_control_character",
-             file(package("com.a&#10;")),
+             file(package("com.a&#10;") + package("com.b\xc2\xa0")),
              {},
-             {"2:12: warning: name 'com.a\\n' holds whitespace or a control character; no "
-              "package name does"},
+             {"2:12: warning: name 'com.a\\n' holds U+000A, a blank, control or non-ASCII "
+              "character; no package name does",
+              "3:12: warning: name 'com.b\xc2\xa0' holds U+00A0, a blank, control or non-ASCII "
+              "character; no package name does"},
              {},
              0,
              true},

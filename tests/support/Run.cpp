@@ -33,7 +33,7 @@ void feed(int fd, const std::string& content) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdinFile, const std::string& dir,
-                      const std::string& stdoutFile) {
+                      const std::string& stdoutFile, const std::vector<std::string>& setEnv) {
     TempDir outputs;
     const std::string out = outputs.path() + "/out", err = outputs.path() + "/err";
     std::vector<std::string> words;
@@ -58,9 +58,21 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     }
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<std::string> variables = setEnv;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        bool replaced = false;
+        for (const std::string& set : setEnv) replaced |= set.rfind(name + "=", 0) == 0;
+        if (!replaced) variables.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(&variable[0]);
+    envp.push_back(nullptr);
+
     pid_t pid = 0;
-    // The emulator is found on PATH.
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // The emulator is found on PATH, and hands the environment to the guest.
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
 
     if (pipeFds[0] >= 0) {

@@ -15,9 +15,11 @@ struct ProgramRun {
 // An emulated build runs it through its emulator, which passes the guest's
 // environment on. stdinFile, when given, is fed to it through a pipe; dir,
 // when given, is its working directory; stdoutFile, when given, takes its
-// standard output in place of ProgramRun::out (/dev/full, say).
+// standard output in place of ProgramRun::out (/dev/full, say); setEnv
+// ("NAME=value", ...) is added to its environment, replacing what it names.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdinFile = "", const std::string& dir = "",
-                      const std::string& stdoutFile = "");
+                      const std::string& stdoutFile = "",
+                      const std::vector<std::string>& setEnv = {});
 
 }  // namespace vesk_test

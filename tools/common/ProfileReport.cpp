@@ -1,6 +1,9 @@
 #include "ProfileReport.h"
 
+#include <stdio.h>
+
 #include <map>
+#include <utility>
 
 #include <VeskZuvCamProfiles.h>
 
@@ -42,11 +45,24 @@ size_t controlLength(const std::string& text, size_t i) {
     return 0;
 }
 
-bool holdsBlankOrControl(const std::string& text) {
+// The first character of text that no package name holds, a blank, a
+// control character or any non-ASCII one (a no-break or zero-width space
+// pasted in looks like nothing), as "U+00A0"; empty when there is none.
+// Expat hands over well-formed UTF-8.
+std::string foreignCharacter(const std::string& text) {
     for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] == ' ' || controlLength(text, i) > 0) return true;
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c > ' ' && c < 0x7f) continue;
+        size_t length = c < 0x80 ? 1 : c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+        unsigned long code = length == 1 ? c : c & (0x7fu >> length);
+        for (size_t k = 1; k < length && i + k < text.size(); k++) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+        }
+        char name[16];
+        (void)snprintf(name, sizeof name, "U+%04lX", code);
+        return name;
     }
-    return false;
+    return "";
 }
 
 std::string quoted(const std::string& text) {
@@ -127,10 +143,10 @@ void checkName(const ScannedAttribute& attribute, std::vector<Diagnostic>* out) 
     if (value.empty()) {
         out->push_back(warning(attribute.at, attribute.name + " is empty; no package name is",
                                true));
-    } else if (holdsBlankOrControl(value)) {
+    } else if (std::string foreign = foreignCharacter(value); !foreign.empty()) {
         out->push_back(warning(attribute.at,
-                               attribute.name + " " + quoted(value) +
-                                       " holds whitespace or a control character; no package "
+                               attribute.name + " " + quoted(value) + " holds " + foreign +
+                                       ", a blank, control or non-ASCII character; no package "
                                        "name does",
                                true));
     }
@@ -231,10 +247,11 @@ size_t ProfileReport::count(Severity severity) const {
     return n;
 }
 
-ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfiles& profiles,
+ProfileReport reportOn(ProfileScan scan, const android::VeskZuvCamProfiles& profiles,
                        const std::vector<std::string>& warnings) {
     ProfileReport report;
-    report.scan = scan;
+    report.scan = std::move(scan);
+    const ProfileScan& scanned = report.scan;
     report.packageRecords = records(profiles.mPackageProfiles);
     report.evictionRecords = records(profiles.mEvictedPackageProfiles);
 
@@ -244,13 +261,13 @@ ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfile
     // kind is the n-th slot of its vector, and the rejected ones logged their
     // warnings in the same order.
     size_t nextWarning = 0;
-    for (const ScannedElement& element : scan.elements) {
+    for (const ScannedElement& element : scanned.elements) {
         if (!element.isPackage() && !element.isEvicted()) {
             report.becameRecord.push_back(false);
             // The library ignores it. Only an element with attributes, as
             // the two it reads have, is taken for a misnamed one: a
             // container such as <Packages> loses nothing.
-            if (element.attributes.empty()) continue;
+            if (element.attributes.empty() || element.holdsProfileElements) continue;
             elementDiagnostics.push_back(warning(element.at,
                                                  "element " + quoted(element.name) +
                                                          " is ignored; did you mean '" +
@@ -272,18 +289,20 @@ ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfile
         elementDiagnostics.push_back(rejection(element, reason));
     }
 
-    if (!scan.empty && scan.hasRoot && report.packages == 0 && report.evictions == 0) {
+    // After malformed XML the error says why nothing loaded.
+    if (!scanned.empty && scanned.hasRoot && !scanned.malformed && report.packages == 0 &&
+        report.evictions == 0) {
         report.diagnostics.push_back(warning(
-                scan.rootAt, "no Package or EvictedPackage element; this file loads no profile",
+                scanned.rootAt, "no Package or EvictedPackage element; this file loads no profile",
                 true));
     }
     report.diagnostics.insert(report.diagnostics.end(), elementDiagnostics.begin(),
                               elementDiagnostics.end());
-    if (scan.malformed) {
-        Diagnostic error{Severity::kError, scan.errorAt,
-                         "malformed XML: " + scan.error + "; nothing after it is loaded", {}, true};
-        if (scan.unclosed) {
-            error.notes.push_back({scan.unclosedAt, "element " + quoted(scan.unclosedName) +
+    if (scanned.malformed) {
+        Diagnostic error{Severity::kError, scanned.errorAt,
+                         "malformed XML: " + scanned.error + "; nothing after it is loaded", {}, true};
+        if (scanned.unclosed) {
+            error.notes.push_back({scanned.unclosedAt, "element " + quoted(scanned.unclosedName) +
                                                             " opened here is not closed"});
         }
         report.diagnostics.push_back(error);

@@ -34,7 +34,7 @@ struct Diagnostic {
     std::vector<Note> notes;
     // A profile or pairing that camera code can never get: every error, and
     // the warnings on a file that loads nothing, a misnamed element, a name
-    // taken before, cut, empty or holding blanks.
+    // taken before, cut, empty or holding a character no package name holds.
     bool lost;
 };
 
@@ -52,8 +52,9 @@ struct ProfileReport {
 
 // scan must be of the very bytes that profiles was loaded from, and warnings
 // the warning lines of that load, in the order they were logged: each
-// rejected element logs exactly one.
-ProfileReport reportOn(const ProfileScan& scan, const android::VeskZuvCamProfiles& profiles,
+// rejected element logs exactly one. The report keeps the scan, which holds
+// every attribute of the file's elements, so it is moved in, not copied.
+ProfileReport reportOn(ProfileScan scan, const android::VeskZuvCamProfiles& profiles,
                        const std::vector<std::string>& warnings);
 
 // "FILE: 2 Package elements, 1 record; 0 EvictedPackage elements, 0 records"

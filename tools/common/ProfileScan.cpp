@@ -19,6 +19,7 @@ namespace {
 struct OpenElement {
     std::string name;
     Position at;
+    bool nearlyNamed;  // kept in the scan as a near miss
 };
 
 struct ScanState {
@@ -28,6 +29,8 @@ struct ScanState {
     // ASCII only in a UTF-8 or ASCII document.
     bool bytesReadAsText = true;
     std::vector<OpenElement> open;
+    // Where the open near misses stand in scan->elements, innermost last.
+    std::vector<size_t> openNearMisses;
 };
 
 ScanState* stateOf(void* handlerArg) {
@@ -96,15 +99,25 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
     ScanState* state = stateOf(handlerArg);
     ProfileScan* scan = state->scan;
     Position at = currentPosition(parser);
-    state->open.push_back({name, at});
     if (!scan->hasRoot) {
         scan->hasRoot = true;
         scan->rootAt = at;
     }
     std::string elementName = name;
-    if (elementName != "Package" && elementName != "EvictedPackage" &&
-        nearProfileElementName(elementName) == nullptr) {
-        return;
+    bool profileElement = elementName == "Package" || elementName == "EvictedPackage";
+    bool nearlyNamed = !profileElement && nearProfileElementName(elementName) != nullptr;
+    state->open.push_back({elementName, at, nearlyNamed});
+    if (!profileElement && !nearlyNamed) return;
+    if (nearlyNamed) {
+        state->openNearMisses.push_back(scan->elements.size());
+    } else {
+        // Every open near miss holds this element. The ones below a marked
+        // one were marked with it, so the walk stops there.
+        for (auto i = state->openNearMisses.rbegin(); i != state->openNearMisses.rend(); ++i) {
+            ScannedElement& container = scan->elements[*i];
+            if (container.holdsProfileElements) break;
+            container.holdsProfileElements = true;
+        }
     }
 
     // The tag's own bytes, when the parser still holds them (an element from
@@ -119,7 +132,7 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
         offsets = attributeOffsets(tag, static_cast<size_t>(count), elementName);
     }
 
-    ScannedElement element{elementName, at, {}};
+    ScannedElement element{elementName, at, {}, false};
     const size_t specified = static_cast<size_t>(XML_GetSpecifiedAttributeCount(parser)) / 2;
     for (size_t i = 0; atts[2 * i] != nullptr; i++) {
         ScannedAttribute attribute{atts[2 * i], atts[2 * i + 1], at};
@@ -134,7 +147,9 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
 
 void onEndElement(void* handlerArg, const char* /*name*/) {
     ScanState* state = stateOf(handlerArg);
-    if (!state->open.empty()) state->open.pop_back();
+    if (state->open.empty()) return;
+    if (state->open.back().nearlyNamed) state->openNearMisses.pop_back();
+    state->open.pop_back();
 }
 
 // Optimal string alignment distance: edits, each one character inserted,
@@ -208,7 +223,7 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
         *error = "cannot create an XML parser";
         return false;
     }
-    ScanState state{parser.get(), scan, true, {}};
+    ScanState state{parser.get(), scan, true, {}, {}};
     XML_SetUserData(parser.get(), &state);
     XML_UseParserAsHandlerArg(parser.get());
     XML_SetXmlDeclHandler(parser.get(), onXmlDecl);
@@ -245,7 +260,8 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
             scan->markupAfterError = markupFollows(in, buffer + after, length - after, isFinal);
             // At a mismatched tag, or at the end with elements still open,
             // the element to close is the innermost open one.
-            if ((code == XML_ERROR_TAG_MISMATCH || code == XML_ERROR_NO_ELEMENTS) &&
+            if ((code == XML_ERROR_TAG_MISMATCH || code == XML_ERROR_NO_ELEMENTS ||
+                 code == XML_ERROR_UNCLOSED_TOKEN) &&
                 !state.open.empty()) {
                 scan->unclosed = true;
                 scan->unclosedName = state.open.back().name;

@@ -30,6 +30,9 @@ struct ScannedElement {
     std::string name;  // Package, EvictedPackage, or nearly one of them
     Position at;       // of the start tag's '<'
     std::vector<ScannedAttribute> attributes;
+    // A Package or EvictedPackage element stands inside it: a container, such
+    // as <Packages>, rather than a misnamed element.
+    bool holdsProfileElements = false;
 
     bool isPackage() const { return name == "Package"; }
     bool isEvicted() const { return name == "EvictedPackage"; }
@@ -48,7 +51,8 @@ struct ProfileScan {
     std::string error;       // Expat's reason
     // Markup follows the error: loading stopped before the end of the file.
     bool markupAfterError = false;
-    // The innermost element still open at a mismatched tag or at the end.
+    // The innermost element still open at a mismatched tag or at the end
+    // of the file.
     bool unclosed = false;
     std::string unclosedName;
     Position unclosedAt;

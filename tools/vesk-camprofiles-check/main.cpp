@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <android/log.h>
@@ -145,6 +146,9 @@ int parseOptions(int argc, char** argv, Options* options) {
         options->files.push_back(arg);
     }
     if (options->files.empty()) return usageError("no FILE given");
+    if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
+        return usageError("standard input ('-') can be read only once");
+    }
     return -1;
 }
 
@@ -181,36 +185,44 @@ public:
         if (!mPath.empty()) unlink(mPath.c_str());
     }
 
-    bool take(const std::string& file, vesk::ProfileScan* scan, std::string* error) {
+    // path is opened and scanned into scan; file names it in messages, and
+    // error says what failed.
+    bool take(const std::string& path, vesk::ProfileScan* scan, const std::string& file,
+              std::string* error) {
         std::unique_ptr<FILE, int (*)(FILE*)> in(nullptr, keepOpen);
-        if (file == "-") {
+        if (path == "-") {
             in.reset(stdin);
         } else {
-            in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(file.c_str(), "re"), fclose);
+            in = std::unique_ptr<FILE, int (*)(FILE*)>(fopen(path.c_str(), "re"), fclose);
         }
         if (in == nullptr) {
-            *error = vesk::systemError(errno);
+            *error = file + " cannot be read: " + vesk::systemError(errno);
             return false;
         }
-        std::string pattern =
-                std::string(vesk::temporaryDirectory()) + "/vesk-camprofiles-check.XXXXXX";
+        const std::string dir = vesk::temporaryDirectory();
+        const std::string copyProblem = "cannot write a copy of " + file + " in " +
+                                        vesk::escaped(dir) + " (TMPDIR): ";
+        std::string pattern = dir + "/vesk-camprofiles-check.XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         int fd = mkstemp(name.data());
         if (fd < 0) {
-            *error = std::string("cannot create a copy: ") + vesk::systemError(errno);
+            *error = copyProblem + vesk::systemError(errno);
             return false;
         }
         mPath = name.data();
-        std::unique_ptr<FILE, int (*)(FILE*)> copy(fdopen(fd, "w"), fclose);
+        std::unique_ptr<FILE, int (*)(FILE*)> copy(fdopen(fd, "we"), fclose);
         if (copy == nullptr) {
-            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
+            *error = copyProblem + vesk::systemError(errno);
             close(fd);
             return false;
         }
-        if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) return false;
+        if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) {
+            *error = file + " cannot be read: " + *error;
+            return false;
+        }
         if (fclose(copy.release()) != 0) {
-            *error = std::string("cannot write a copy: ") + vesk::systemError(errno);
+            *error = copyProblem + vesk::systemError(errno);
             return false;
         }
         return true;
@@ -297,12 +309,13 @@ void answerLookups(const Options& options, const VeskZuvCamProfiles& profiles,
 
 // One FILE, loaded and reported on its own; returns its exit status.
 int check(const std::string& arg, const Options& options) {
-    const std::string file = arg == "-" ? "<stdin>" : arg;
+    // A name is text from outside too: a generated one must not forge lines.
+    const std::string file = arg == "-" ? "<stdin>" : vesk::escaped(arg);
     vesk::ProfileScan scan;
     std::string error;
     Snapshot snapshot;
-    if (!snapshot.take(arg, &scan, &error)) {
-        tell(std::string(kProgram) + ": " + file + " cannot be read: " + error);
+    if (!snapshot.take(arg, &scan, file, &error)) {
+        tell(std::string(kProgram) + ": " + error);
         return 2;
     }
 
@@ -316,7 +329,7 @@ int check(const std::string& arg, const Options& options) {
         return 2;
     }
 
-    vesk::ProfileReport report = vesk::reportOn(scan, *profiles, gLines.warnings);
+    vesk::ProfileReport report = vesk::reportOn(std::move(scan), *profiles, gLines.warnings);
     answer(vesk::summaryLine(report, file));
     for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
         for (const std::string& line : vesk::diagnosticLines(diagnostic, file)) tell(line);
