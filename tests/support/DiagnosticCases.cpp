@@ -34,10 +34,11 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
             {"warning_b_misnamed_element",
              file("  <Packages version=\"2\">\n" + package("com.a") + "  </Packages>\n" +
                   "  <EvictedPackages comingname=\"com.a\" stillname=\"com.b\"/>\n"),
-             {},
+             {"--evicted", "com.a"},
              {"5:3: warning: element 'EvictedPackages' is ignored; did you mean "
               "'EvictedPackage'?"},
-             {},
+             {"5:3: note: evicted com.a: the element 'EvictedPackages' with this comingname is "
+              "ignored; only 'EvictedPackage' is read"},
              0,
              true},
             {"warning_c_name_taken_before",

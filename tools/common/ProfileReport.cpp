@@ -1,6 +1,7 @@
 #include "ProfileReport.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <utility>
@@ -336,9 +337,18 @@ bool whyNotFound(const ProfileReport& report, const std::string& name, bool evic
     const std::vector<ScannedElement>& elements = report.scan.elements;
     for (size_t i = 0; i < elements.size(); i++) {
         const ScannedElement& element = elements[i];
-        if (evicted ? !element.isEvicted() : !element.isPackage()) continue;
+        const char* meant = nearProfileElementName(element.name);
+        bool misnamed = meant != nullptr && !element.holdsProfileElements &&
+                        strcmp(meant, evicted ? "EvictedPackage" : "Package") == 0;
+        if (!misnamed && (evicted ? !element.isEvicted() : !element.isPackage())) continue;
         const ScannedAttribute* attribute = element.attribute(key);
         if (attribute == nullptr || attribute->value != name) continue;
+        if (misnamed) {
+            *why = {element.at, lookup + "the element " + quoted(element.name) +
+                                        " with this " + key + " is ignored; only '" + meant +
+                                        "' is read"};
+            return true;
+        }
         if (!report.becameRecord[i]) {
             *why = {element.at, lookup + "the " + element.name + " with this " + key +
                                         " was rejected"};

@@ -67,8 +67,8 @@ std::string noteLine(const Note& note, const std::string& file);
 
 // Why a lookup of name (a comingname when evicted) finds nothing, when the
 // file shows it: the element that would have answered was rejected, its
-// name was cut, or loading stopped at malformed XML before the end. False
-// when the file does not say.
+// name was cut, it is misnamed and so ignored, or loading stopped at
+// malformed XML before the end. False when the file does not say.
 bool whyNotFound(const ProfileReport& report, const std::string& name, bool evicted, Note* why);
 
 // text with every control character and backslash escaped ("\n", "\x01",
