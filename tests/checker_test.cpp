@@ -126,20 +126,23 @@ TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
 
     // A mismatch, or an end with the root still open, at the very end
     // hides nothing.
-    path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a") + "</CamProfile>\n");
-    run = check({path, "--quiet", "--lookup", "com.b"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, prefixed(path, {"3:3: error: malformed XML: mismatched tag; nothing after "
-                                       "it is loaded",
-                                       "1:1: note: element 'CamProfiles' opened here is not "
-                                       "closed"}));
-    path = write("<CamProfiles>\n" + vesk_test::packageElement("com.a"));
-    run = check({path, "--quiet", "--lookup", "com.b"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, prefixed(path, {"3:1: error: malformed XML: no element found; nothing "
-                                       "after it is loaded",
-                                       "1:1: note: element 'CamProfiles' opened here is not "
-                                       "closed"}));
+    struct AtTheEnd {
+        std::string content;
+        std::string error;
+    };
+    const std::string opened = "<CamProfiles>\n" + vesk_test::packageElement("com.a");
+    for (const AtTheEnd& end :
+         {AtTheEnd{opened + "</CamProfile>\n",
+                   "3:3: error: malformed XML: mismatched tag; nothing after it is loaded"},
+          AtTheEnd{opened, "3:1: error: malformed XML: no element found; nothing after it is "
+                           "loaded"}}) {
+        path = write(end.content);
+        run = check({path, "--quiet", "--lookup", "com.b"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  prefixed(path, {end.error,
+                                  "1:1: note: element 'CamProfiles' opened here is not closed"}));
+    }
 }
 
 TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {

@@ -27,6 +27,12 @@
 using android::String8;
 using android::VeskZuvCamProfiles;
 
+// The build names the project's version; an editor's or a linter's
+// compile of this file alone still parses.
+#ifndef VESK_VERSION
+#define VESK_VERSION "(unknown version)"
+#endif
+
 namespace {
 
 const char kProgram[] = "vesk-camprofiles-check";
