@@ -20,8 +20,11 @@ const char* const kPackageAttributes[] = {"name", "supportedPreviewSizes", "supp
 const char* const kEvictedAttributes[] = {"comingname", "stillname"};
 const char kFpsRanges[] = "10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30";
 const char* const kOrdinals[] = {"first", "second", "third", "fourth", "fifth"};
-// Stored names are NUL-terminated in 128 bytes.
-const size_t kNameBytes = 127;
+// The bytes of a name that a record keeps: its field, less the NUL.
+const size_t kNameBytes = sizeof android::VeskZuvCamProfiles::PackageProfiles::packageName - 1;
+static_assert(sizeof android::VeskZuvCamProfiles::EvictedPackageProfiles::comingPackageName - 1 ==
+                      kNameBytes,
+              "pairings keep names as packages do");
 
 struct Required {
     const char* const* names;
@@ -337,7 +340,10 @@ bool whyNotFound(const ProfileReport& report, const std::string& name, bool evic
     const std::vector<ScannedElement>& elements = report.scan.elements;
     for (size_t i = 0; i < elements.size(); i++) {
         const ScannedElement& element = elements[i];
-        const char* meant = nearProfileElementName(element.name);
+        // The scan kept every other element as a near miss of one of the two.
+        const char* meant = element.isPackage() || element.isEvicted()
+                                    ? nullptr
+                                    : nearProfileElementName(element.name);
         bool misnamed = meant != nullptr && !element.holdsProfileElements &&
                         strcmp(meant, evicted ? "EvictedPackage" : "Package") == 0;
         if (!misnamed && (evicted ? !element.isEvicted() : !element.isPackage())) continue;
