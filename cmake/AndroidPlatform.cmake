@@ -35,6 +35,17 @@ foreach(lib log utils)
     INTERFACE_INCLUDE_DIRECTORIES ${ANDROID_PLATFORM_INCLUDE_DIR})
 endforeach()
 
+# android-base, for the host tools and tests only: the library itself never
+# links it.
+find_library(ANDROID_LIBBASE base PATH_SUFFIXES android)
+if(ANDROID_LIBBASE AND NOT TARGET Android::base)
+  add_library(Android::base SHARED IMPORTED)
+  set_target_properties(Android::base PROPERTIES
+    IMPORTED_LOCATION ${ANDROID_LIBBASE}
+    INTERFACE_INCLUDE_DIRECTORIES ${ANDROID_PLATFORM_INCLUDE_DIR}
+    INTERFACE_LINK_LIBRARIES Android::log)
+endif()
+
 # libutils' headers call liblog (its inline code asserts through it).
 set_property(TARGET Android::utils PROPERTY INTERFACE_LINK_LIBRARIES Android::log)
 

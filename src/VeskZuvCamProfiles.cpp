@@ -15,17 +15,21 @@
 #include <utils/String8.h>
 #include <utils/Vector.h>
 
-// Host tests compile this file with a path of their own so that they never
-// touch a real /vendor; every other build reads the vendor file.
-#ifndef VESK_CAMPROFILES_PATH
-#define VESK_CAMPROFILES_PATH "/vendor/etc/vesk_camprofiles.xml"
-#endif
+#include "ProfileFormat.h"
 
 namespace android {
 
 namespace {
 
+namespace format = profile_format;
+
+// Host tests compile this file with a path of their own so that they never
+// touch a real /vendor; every other build reads the vendor file.
+#ifdef VESK_CAMPROFILES_PATH
 const char kProfilePath[] = VESK_CAMPROFILES_PATH;
+#else
+const char* const kProfilePath = format::kVendorPath;
+#endif
 
 // The loader feeds the parser this many bytes at a time, so a file of any
 // size costs one parser buffer, never the whole file.
@@ -33,11 +37,8 @@ constexpr int kReadChunkSize = 512;
 
 }  // namespace
 
-// Accepted fpsRange values. The empty row lets a profile say "no range".
 /*static*/ const VeskZuvCamProfiles::NameToTagMap VeskZuvCamProfiles::sFPSNameMap[] = {
-        {"", 0},      {"10,10", 1}, {"15,15", 2}, {"5,20", 3},  {"15,20", 4},
-        {"20,20", 5}, {"24,24", 6}, {"5,30", 7},  {"30,30", 8},
-};
+        VESK_FPS_RANGE_ROWS};
 
 // Camera processes exit with threads still calling in, so nothing may
 // destroy the lock at exit: a destroyed mutex excludes nobody on glibc, and
@@ -139,16 +140,6 @@ void VeskZuvCamProfiles::dump() const {
 
 namespace {
 
-const char* const kPackageAttributes[] = {
-        "name", "supportedPreviewSizes", "supportedVideoSizes", "supportedPictureSizes",
-        "fpsRange",
-};
-constexpr size_t kPackageAttributeCount = sizeof kPackageAttributes / sizeof kPackageAttributes[0];
-
-const char* const kEvictedPackageAttributes[] = {"comingname", "stillname"};
-constexpr size_t kEvictedPackageAttributeCount =
-        sizeof kEvictedPackageAttributes / sizeof kEvictedPackageAttributes[0];
-
 // Expat lists attributes as name/value pairs and ends the list with a null
 // name. Reads the names at positions 0, 2, 4, ... into found, leaving null
 // for every position past the end of the list, so nothing after the
@@ -174,7 +165,8 @@ const char* orNull(const char* text) {
     return text != nullptr ? text : "(null)";
 }
 
-// Copies at most 127 characters and terminates them, as the records promise.
+// Copies at most the stored bytes of a name and terminates them, as the
+// records promise.
 // The bytes after the name stay as the zero-filled record left them.
 void copyName(char (&dst)[128], const char* src) {
     size_t length = strnlen(src, sizeof dst - 1);
@@ -186,15 +178,20 @@ void copyName(char (&dst)[128], const char* src) {
 
 /*static*/ VeskZuvCamProfiles::PackageProfiles* VeskZuvCamProfiles::createPackageProfiles(
         const char** atts) {
-    const char* names[kPackageAttributeCount];
-    if (!readLeadingNames(atts, kPackageAttributes, kPackageAttributeCount, names)) {
+    const char* names[format::kPackageAttributeCount];
+    if (!readLeadingNames(atts, format::kPackageAttributes, format::kPackageAttributeCount,
+                          names)) {
+        // Log readers match this line as it has always been, five positions.
+        static_assert(format::kPackageAttributeCount == 5, "the warning names every position");
         ALOGW("[%s] unknown Package atts[0]:%s atts[2]:%s atts[4]:%s atts[6]:%s atts[8]:%s",
               __func__, orNull(names[0]), orNull(names[1]), orNull(names[2]), orNull(names[3]),
               orNull(names[4]));
         return nullptr;
     }
 
-    const char* fpsRange = atts[9];
+    // Every required attribute is there, so the value at each position is too.
+    auto value = [atts](size_t attribute) { return atts[2 * attribute + 1]; };
+    const char* fpsRange = value(format::kFpsRange);
     if (findTagForName(sFPSNameMap, sizeof sFPSNameMap / sizeof sFPSNameMap[0], fpsRange) < 0) {
         ALOGW("[%s] unknown Package fpsRange[%s] is not support", __func__, fpsRange);
         return nullptr;
@@ -204,16 +201,18 @@ void copyName(char (&dst)[128], const char* src) {
     // text, which is what appending the text to an empty string gives, but
     // without taking and dropping the shared empty buffer first.
     PackageProfiles* profiles = new PackageProfiles{
-            {}, String8(atts[3]), String8(atts[5]), String8(atts[7]), -1, -1};
-    copyName(profiles->packageName, atts[1]);
+            {},
+            String8(value(format::kPreviewSizes)),
+            String8(value(format::kVideoSizes)),
+            String8(value(format::kPictureSizes)),
+            -1,
+            -1};
+    copyName(profiles->packageName, value(format::kName));
     if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
 
-    // One line per element: the operation's name stands in the format rather
-    // than in a %s, which would cost more to format than the rest of the
-    // record's own work. The line reads exactly the same.
-    ALOGI("[createPackageProfiles] packagename [%s], supportedPreviewSizes:[%s] "
+    ALOGI("[%s] packagename [%s], supportedPreviewSizes:[%s] "
           "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange[%d,%d]",
-          profiles->packageName, profiles->supportedPreviewSizes.c_str(),
+          __func__, profiles->packageName, profiles->supportedPreviewSizes.c_str(),
           profiles->supportedVideoSizes.c_str(), profiles->supportedPictureSizes.c_str(),
           profiles->minFps, profiles->maxFps);
     return profiles;
@@ -221,20 +220,22 @@ void copyName(char (&dst)[128], const char* src) {
 
 /*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
 VeskZuvCamProfiles::createEvictedPackageProfiles(const char** atts) {
-    const char* names[kEvictedPackageAttributeCount];
-    if (!readLeadingNames(atts, kEvictedPackageAttributes, kEvictedPackageAttributeCount, names)) {
+    const char* names[format::kEvictedPackageAttributeCount];
+    if (!readLeadingNames(atts, format::kEvictedPackageAttributes,
+                          format::kEvictedPackageAttributeCount, names)) {
         // Devices have always logged "Package" here; log readers match on it.
+        static_assert(format::kEvictedPackageAttributeCount == 2,
+                      "the warning names every position");
         ALOGW("[%s] unknown Package atts[0]:%s atts[2]:%s", __func__, orNull(names[0]),
               orNull(names[1]));
         return nullptr;
     }
 
     EvictedPackageProfiles* evicted = new EvictedPackageProfiles();
-    copyName(evicted->comingPackageName, atts[1]);
-    copyName(evicted->stillPackageName, atts[3]);
+    copyName(evicted->comingPackageName, atts[2 * format::kComingName + 1]);
+    copyName(evicted->stillPackageName, atts[2 * format::kStillName + 1]);
 
-    // A line per element, as for packages: the name stands in the format.
-    ALOGI("[createEvictedPackageProfiles] comingpackagename:[%s], stillpackagename:[%s] ",
+    ALOGI("[%s] comingpackagename:[%s], stillpackagename:[%s] ", __func__,
           evicted->comingPackageName, evicted->stillPackageName);
     return evicted;
 }
@@ -253,11 +254,11 @@ bool addSlot(Vector<Record*>& slots, Record* record) {
 
 // False only when a slot could not be added.
 bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** atts) {
-    if (strcmp(name, "Package") == 0) {
+    if (strcmp(name, format::kPackageElement) == 0) {
         return addSlot(profiles->mPackageProfiles,
                        VeskZuvCamProfiles::createPackageProfiles(atts));
     }
-    if (strcmp(name, "EvictedPackage") == 0) {
+    if (strcmp(name, format::kEvictedPackageElement) == 0) {
         return addSlot(profiles->mEvictedPackageProfiles,
                        VeskZuvCamProfiles::createEvictedPackageProfiles(atts));
     }
@@ -367,19 +368,16 @@ void loadStartElement(void* userData, const char* name, const char** atts) {
 
 namespace {
 
-// First non-null record whose key equals name; positions in the line count
-// null slots, so they match the element's place in the file.
+// Positions in the line count null slots, so they match the element's place
+// in the file.
 template <typename Record>
 Record* findFirst(const char* recordKind, const Vector<Record*>& slots,
                   char (Record::*key)[128], const char* name) {
     const size_t count = slots.size();
-    for (size_t i = 0; i < count; i++) {
-        Record* record = slots[i];
-        if (record == nullptr || strcmp(record->*key, name) != 0) continue;
-        ALOGI("select appropriate %s [%zu/%zu]", recordKind, i + 1, count);
-        return record;
-    }
-    return nullptr;
+    const size_t i = format::findFirstSlot(slots, key, name);
+    if (i == count) return nullptr;
+    ALOGI("select appropriate %s [%zu/%zu]", recordKind, i + 1, count);
+    return slots[i];
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
                       "evicted com.example.docscan: EvictedPackage [3/3] stillname "
                       "[com.example.qrreader]\n"
                       "evicted com.example.qrreader: not found\n");
-    EXPECT_EQ(run.err, "");
+    // A name that differs only in letter case is said to be one.
+    EXPECT_EQ(run.err, std::string(VESK_SAMPLE_PATH) +
+                               ":49:14: note: lookup com.Example.qrreader: the Package here has "
+                               "name 'com.example.qrreader', in another case\n");
 }
 
 TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
@@ -61,8 +64,7 @@ TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
     EXPECT_EQ(run.err,
               "I/VeskZuvCamProfiles: [createPackageProfiles] packagename [com.a], "
               "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
-              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n"
-              "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n");
+              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n");
     EXPECT_EQ(run.out, path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 "
                               "records\n"
                               "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
@@ -166,7 +168,8 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
     path = write("<CamProfiles>\r\n<EvictedPackage\r\n   comingname=\"a\" stillname=\"a\"/>\r\n"
                  "</CamProfiles>\r\n");
     run = check({path, "-q"});
-    EXPECT_EQ(run.err, path + ":3:19: warning: EvictedPackage pairs 'a' with itself\n");
+    EXPECT_EQ(run.err,
+              path + ":3:19: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
 }
 
 TEST_F(Checker, OtherEncodingsPointAtTheStartTag) {
@@ -180,7 +183,8 @@ TEST_F(Checker, OtherEncodingsPointAtTheStartTag) {
         std::string path = write(file.first);
         ToolRun run = check({path, "-q"});
         EXPECT_EQ(run.err, path + ":" + std::to_string(file.second) +
-                                   ":1: warning: EvictedPackage pairs 'a' with itself\n");
+                                   ":1: warning: EvictedPackage pairs 'a' with itself "
+                                   "[-Wself-pairing]\n");
     }
 }
 
@@ -211,7 +215,8 @@ TEST_F(Checker, StrictFailsOnWarnings) {
     EXPECT_EQ(check({path, "-q"}).status, 0);
     ToolRun strict = check({"--strict", path, "-q"});
     EXPECT_EQ(strict.status, 1);
-    EXPECT_EQ(strict.err, path + ":3:32: warning: EvictedPackage pairs 'a' with itself\n");
+    EXPECT_EQ(strict.err, path + ":3:32: error: EvictedPackage pairs 'a' with itself "
+                                 "[-Werror,-Wself-pairing]\n");
 }
 
 TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
@@ -237,7 +242,7 @@ TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
                       ": 1 Package element, 0 records; 0 EvictedPackage elements, 0 records\n"
                       "lookup com.a: not found\n");
     EXPECT_EQ(run.err,
-              "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself\n" + rejected +
+              "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n" + rejected +
                       ":3:1: error: rejected Package: [createPackageProfiles] unknown Package "
                       "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n" +
                       rejected +
@@ -363,7 +368,8 @@ TEST(CheckerUsage, HelpVersionAndBadUsage) {
 }
 
 TEST_F(Checker, DoubleDashEndsOptions) {
-    std::string path = mDir.write("-odd.xml", vesk_test::profileDocument(""));
+    std::string path =
+            mDir.write("-odd.xml", vesk_test::profileDocument(vesk_test::packageElement("com.a")));
     ToolRun run = check({"-q", "--", path});
     EXPECT_EQ(run.status, 0) << run.err;
 }

@@ -1,13 +1,12 @@
 // The device's own profile file, loaded through the shipped library exactly
 // as camera code loads it, and reported on with the checker's diagnostics.
-// Every error fails the test, and so does every warning on a profile or a
-// pairing that camera code can never get; the other warnings are printed and
-// let it pass. A bad file is caught before it ships.
+// Every diagnostic that fails the device test in the catalogue is a failure
+// here, with its notes; the others are printed and let it pass. A bad file
+// is caught before it ships.
 #include <VeskZuvCamProfiles.h>
 
 #include <errno.h>
 #include <stdio.h>
-#include <string.h>
 
 #include <memory>
 #include <mutex>
@@ -19,8 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "LogHook.h"
-#include "ProfileReport.h"
+#include "ProfileFormat.h"
 #include "SystemError.h"
+#include "rules/Analysis.h"
+#include "text/DiagnosticText.h"
+#include "text/Escape.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -29,9 +31,9 @@ namespace {
 // The path the library reads. Host builds of this test link a build of the
 // library that reads it relative to the working directory, and say so here.
 #ifdef VESK_CAMPROFILES_PATH
-const char kProfilePath[] = VESK_CAMPROFILES_PATH;
+const char* const kProfilePath = VESK_CAMPROFILES_PATH;
 #else
-const char kProfilePath[] = "/vendor/etc/vesk_camprofiles.xml";
+const char* const kProfilePath = android::profile_format::kVendorPath;
 #endif
 
 std::mutex gLinesMutex;
@@ -59,14 +61,16 @@ TEST(ProfileFile, EveryProfileReachesCameraCode) {
     ASSERT_NE(profiles, nullptr) << "the library could not load " << kProfilePath << ": "
                                  << vesk::escaped(gLastError);
 
-    vesk::ProfileReport report = vesk::reportOn(std::move(scan), *profiles, gWarnings);
-    printf("%s\n", vesk::summaryLine(report, kProfilePath).c_str());
-    for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
+    std::unique_ptr<vesk::Analysis> analysis = vesk::analyze(std::move(scan), *profiles, gWarnings);
+    printf("%s\n", vesk::summaryLine(analysis->report, kProfilePath).c_str());
+    for (const vesk::Diagnostic& diagnostic : analysis->report.diagnostics) {
+        const vesk::DiagInfo& info = vesk::infoOf(diagnostic.id);
         std::string lines;
-        for (const std::string& line : vesk::diagnosticLines(diagnostic, kProfilePath)) {
+        for (const std::string& line :
+             vesk::diagnosticLines(diagnostic, info.level, kProfilePath, vesk::TextOptions())) {
             lines += line + "\n";
         }
-        if (diagnostic.lost) {
+        if (info.failsDeviceTest) {
             ADD_FAILURE() << lines;
         } else {
             printf("%s", lines.c_str());

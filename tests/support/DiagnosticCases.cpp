@@ -23,73 +23,72 @@ std::string package(const std::string& name, const std::string& preview = "1920x
 const std::vector<DiagnosticCase>& diagnosticCases() {
     const std::string kLongName = "com.example." + std::string(188, 'a');
     static const std::vector<DiagnosticCase> kCases = {
-            {"warning_a_nothing_to_load",
+            {"error_nothing_to_load",
              file("  <Profile name=\"com.a\"/>\n"),
              {},
-             {"1:1: warning: no Package or EvictedPackage element; this file loads no profile"},
+             {"1:1: error: no Package or EvictedPackage element; this file loads no profile"},
              {},
-             0,
+             1,
              true},
             // A container named nearly so loses nothing and is not warned of.
-            {"warning_b_misnamed_element",
+            {"error_misnamed_element",
              file("  <Packages version=\"2\">\n" + package("com.a") + "  </Packages>\n" +
                   "  <EvictedPackages comingname=\"com.a\" stillname=\"com.b\"/>\n"),
              {"--evicted", "com.a"},
-             {"5:3: warning: element 'EvictedPackages' is ignored; did you mean "
-              "'EvictedPackage'?"},
+             {"5:3: error: element 'EvictedPackages' is ignored; only 'EvictedPackage' is read"},
              {"5:3: note: evicted com.a: the element 'EvictedPackages' with this comingname is "
               "ignored; only 'EvictedPackage' is read"},
-             0,
+             1,
              true},
-            {"warning_c_name_taken_before",
+            {"error_name_taken_before",
              file(package("com.a") + package("com.a", "1280x720")),
              {},
-             {"3:12: warning: 'com.a' is already the name of an earlier Package; lookups only "
+             {"3:12: error: 'com.a' is already the name of an earlier Package; lookups only "
               "ever return the first",
               "2:12: note: the earlier Package with name 'com.a' is here"},
              {},
-             0,
+             1,
              true},
-            {"warning_d_name_cut_and_lookup_note",
+            {"error_name_cut_and_lookup_note",
              file(package(kLongName)),
              {"--lookup", kLongName},
-             {"2:12: warning: name is 200 bytes long; it is stored cut to its first 127, so it "
+             {"2:12: error: name is 200 bytes long; it is stored cut to its first 127, so it "
               "never matches the full name"},
              {"2:12: note: lookup " + kLongName + ": this name was stored cut to its first 127 "
                                                   "bytes"},
-             0,
+             1,
              true},
             // The second name ends in a no-break space, which prints as a blank.
-            {"warning_e_name_with_control_character",
+            {"error_name_with_control_character",
              file(package("com.a&#10;") + package("com.b\xc2\xa0")),
              {},
-             {"2:12: warning: name 'com.a\\n' holds U+000A, a blank, control or non-ASCII "
+             {"2:12: error: name 'com.a\\n' holds U+000A, a blank, control or non-ASCII "
               "character; no package name does",
-              "3:12: warning: name 'com.b\xc2\xa0' holds U+00A0, a blank, control or non-ASCII "
+              "3:12: error: name 'com.b\xc2\xa0' holds U+00A0, a blank, control or non-ASCII "
               "character; no package name does"},
              {},
-             0,
+             1,
              true},
-            {"warning_f_pairing_with_itself",
+            {"warning_pairing_with_itself",
              file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.a\"/>\n"),
              {},
-             {"2:38: warning: EvictedPackage pairs 'com.a' with itself"},
+             {"2:38: warning: EvictedPackage pairs 'com.a' with itself [-Wself-pairing]"},
              {},
              0,
              false},
-            {"warning_g_attribute_after_the_required",
+            {"warning_attribute_after_the_required",
              file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\""
                   " reason=\"video\"/>\n"),
              {},
-             {"2:56: warning: attribute 'reason' after the required ones is ignored"},
+             {"2:56: warning: attribute 'reason' after the required ones is ignored [-Wextra-attribute]"},
              {},
              0,
              false},
-            {"warning_h_size_list",
+            {"warning_size_list",
              file(package("com.a", "1920x1080, 1280x720")),
              {},
              {"2:25: warning: supportedPreviewSizes '1920x1080, 1280x720' is not a "
-              "comma-separated list of WIDTHxHEIGHT with positive numbers"},
+              "comma-separated list of WIDTHxHEIGHT with positive numbers [-Wsize-list]"},
              {},
              0,
              false},

@@ -1,0 +1,72 @@
+#include "names/Characters.h"
+
+#include <stdio.h>
+
+namespace vesk {
+
+namespace {
+
+struct Lookalike {
+    uint32_t codePoint;
+    char latin;
+};
+
+// Cyrillic and Greek letters that most fonts draw as a Latin one.
+const Lookalike kLookalikes[] = {
+        {0x0391, 'A'}, {0x0392, 'B'}, {0x0395, 'E'}, {0x0396, 'Z'}, {0x0397, 'H'},
+        {0x0399, 'I'}, {0x039A, 'K'}, {0x039C, 'M'}, {0x039D, 'N'}, {0x039F, 'O'},
+        {0x03A1, 'P'}, {0x03A4, 'T'}, {0x03A5, 'Y'}, {0x03A7, 'X'}, {0x03BF, 'o'},
+        {0x0405, 'S'}, {0x0406, 'I'}, {0x0408, 'J'}, {0x0410, 'A'}, {0x0412, 'B'},
+        {0x0415, 'E'}, {0x041A, 'K'}, {0x041C, 'M'}, {0x041D, 'H'}, {0x041E, 'O'},
+        {0x0420, 'P'}, {0x0421, 'C'}, {0x0422, 'T'}, {0x0425, 'X'}, {0x0430, 'a'},
+        {0x0435, 'e'}, {0x043E, 'o'}, {0x0440, 'p'}, {0x0441, 'c'}, {0x0443, 'y'},
+        {0x0445, 'x'}, {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'},
+};
+
+}  // namespace
+
+size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xf0 && lead <= 0xf4) return 4;
+    if (lead >= 0xe0 && lead < 0xf0) return 3;
+    if (lead >= 0xc2 && lead < 0xe0) return 2;
+    return 1;
+}
+
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = sequenceLength(lead);
+        bool whole = i + length <= text.size();
+        for (size_t k = 1; whole && k < length; k++) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        }
+        if (!whole) length = 1;
+        uint32_t point = length == 1 ? lead : lead & (0x7fu >> length);
+        for (size_t k = 1; k < length; k++) {
+            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+        }
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+std::string codePointName(uint32_t codePoint) {
+    char name[16];
+    (void)snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return name;
+}
+
+char latinLookalike(uint32_t codePoint) {
+    for (const Lookalike& lookalike : kLookalikes) {
+        if (lookalike.codePoint == codePoint) return lookalike.latin;
+    }
+    return 0;
+}
+
+bool isNameCharacter(uint32_t codePoint) {
+    return codePoint > ' ' && codePoint < 0x7f;
+}
+
+}  // namespace vesk

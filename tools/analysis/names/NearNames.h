@@ -1,0 +1,25 @@
+// Names an author nearly wrote: an element or attribute name that differs
+// from the one meant by letter case, a plural, a small misspelling or a
+// letter that only looks Latin.
+#pragma once
+
+#include <string>
+
+namespace vesk {
+
+// The one of candidates that name is a near miss of, or null: the same
+// after lower-casing and dropping one trailing 's', or within one slip for
+// a short name and two for a long one (10 letters and more). A slip is one
+// character inserted, removed or replaced, or two neighbours swapped;
+// characters are code points, so a letter that only looks Latin is one
+// slip. The exact name is no near miss.
+const char* nearMissOf(const std::string& name, const char* const* candidates, size_t count);
+
+// "Package" or "EvictedPackage" when name is a near miss of one of them.
+const char* nearProfileElementName(const std::string& name);
+
+// The first character of name that only looks like a Latin letter, with
+// that letter: false when there is none.
+bool findLookalike(const std::string& name, uint32_t* codePoint, char* latin);
+
+}  // namespace vesk

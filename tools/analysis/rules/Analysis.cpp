@@ -1,0 +1,58 @@
+#include "rules/Analysis.h"
+
+#include <utility>
+
+#include "ProfileFormat.h"
+#include "rules/Rules.h"
+
+namespace vesk {
+
+namespace format = android::profile_format;
+
+std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamProfiles& profiles,
+                                  const std::vector<std::string>& warnings) {
+    auto analysis = std::make_unique<Analysis>();
+    analysis->scan = std::move(scan);
+    const ProfileScan& scanned = analysis->scan;
+    analysis->join = joinWithRegistry(scanned, profiles, warnings);
+    ProfileReport& report = analysis->report;
+    if (!analysis->join.mismatch.empty()) {
+        report.diagnostics.push_back(diagnosticAt(DiagId::analysis_mismatch, scanned.rootAt,
+                                                  {analysis->join.mismatch}));
+        return analysis;
+    }
+
+    std::vector<Diagnostic> elementDiagnostics;
+    TakenNames taken;
+    for (const JoinedElement& joined : analysis->join.elements) {
+        if (joined.kind == ElementKind::kPackage) {
+            report.packages++;
+            if (joined.isRecord()) report.packageRecords++;
+        } else if (joined.kind == ElementKind::kEvictedPackage) {
+            report.evictions++;
+            if (joined.isRecord()) report.evictionRecords++;
+        }
+        if (!joined.isProfile()) {
+            checkIgnoredElement(scanned, *joined.element, &elementDiagnostics);
+        } else if (joined.isRecord()) {
+            checkRecord(scanned, *joined.element, &taken, &elementDiagnostics);
+        } else {
+            elementDiagnostics.push_back(rejectionOf(scanned, joined));
+        }
+    }
+
+    // After malformed XML the error says why nothing loaded.
+    if (!scanned.empty && scanned.hasRoot && !scanned.malformed && report.packages == 0 &&
+        report.evictions == 0) {
+        report.diagnostics.push_back(
+                diagnosticAt(DiagId::nothing_loaded, scanned.rootAt,
+                             {format::kPackageElement, format::kEvictedPackageElement}));
+    }
+    for (Diagnostic& diagnostic : elementDiagnostics) {
+        report.diagnostics.push_back(std::move(diagnostic));
+    }
+    if (scanned.malformed) report.diagnostics.push_back(malformedXmlOf(scanned));
+    return analysis;
+}
+
+}  // namespace vesk

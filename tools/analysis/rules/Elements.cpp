@@ -1,0 +1,254 @@
+// Rules on elements the library did not turn into records: the rejected
+// ones, and those it ignores because their name is not a profile element's.
+#include <strings.h>
+
+#include <utility>
+
+#include "ProfileFormat.h"
+#include "names/NearNames.h"
+#include "rules/Rules.h"
+
+namespace vesk {
+
+namespace format = android::profile_format;
+
+namespace {
+
+const char* const kOrdinals[] = {"first", "second", "third", "fourth", "fifth"};
+static_assert(sizeof kOrdinals / sizeof kOrdinals[0] >= format::kPackageAttributeCount &&
+                      sizeof kOrdinals / sizeof kOrdinals[0] >=
+                              format::kEvictedPackageAttributeCount,
+              "an ordinal for every required position");
+
+bool sameIgnoringCase(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+// The attribute a required name was plainly meant by: the same name in
+// another case, or a near miss of it.
+bool meantAs(const std::string& written, const char* required) {
+    if (written == required) return false;
+    return sameIgnoringCase(written, required) || nearMissOf(written, &required, 1) != nullptr;
+}
+
+FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text) {
+    return {at.offset, at.offset + length, text};
+}
+
+// The required attributes, all there but in another order, put in order:
+// each name="value" text moves whole, and the blanks between them stay.
+bool reorderFix(const ProfileScan& scan, const ScannedElement& element,
+                RequiredAttributes required, FixIt* fix) {
+    const std::vector<ScannedAttribute>& attributes = element.attributes;
+    if (attributes.size() < required.count) return false;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < required.count; i++) {
+        for (size_t k = 0; k < required.count; k++) {
+            if (attributes[k].name == required.names[i]) order.push_back(k);
+        }
+        if (order.size() != i + 1 || !attributes[order.back()].hasOffsets()) return false;
+    }
+    const size_t begin = attributes[0].at.offset;
+    const size_t end = attributes[required.count - 1].valueEnd + 1;
+    auto text = [&](size_t k) {
+        return bytesBetween(scan, attributes[k].at.offset, attributes[k].valueEnd + 1);
+    };
+    std::string ordered;
+    for (size_t i = 0; i < required.count; i++) {
+        ordered += text(order[i]);
+        if (i + 1 < required.count) {
+            ordered += bytesBetween(scan, attributes[i].valueEnd + 1, attributes[i + 1].at.offset);
+        }
+    }
+    *fix = {begin, end, ordered};
+    return true;
+}
+
+std::string fpsRangeList() {
+    std::string list;
+    for (const auto& row : format::kFpsRanges) {
+        if (row.name[0] == '\0') continue;
+        list += (list.empty() ? "" : " ") + std::string(row.name);
+    }
+    return list;
+}
+
+bool isFpsRange(const std::string& text) {
+    for (const auto& row : format::kFpsRanges) {
+        if (text == row.name) return true;
+    }
+    return false;
+}
+
+// "30,5" for "5,30": the larger number written first.
+bool reversedFpsRange(const std::string& text, std::string* accepted) {
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    std::string swapped = text.substr(comma + 1) + "," + text.substr(0, comma);
+    if (!isFpsRange(swapped) || swapped == text) return false;
+    *accepted = swapped;
+    return true;
+}
+
+}  // namespace
+
+Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
+                        size_t length) {
+    Diagnostic diagnostic{id, at, length, std::move(args), {}, {}};
+    return diagnostic;
+}
+
+RequiredAttributes requiredAttributesOf(ElementKind kind) {
+    if (kind == ElementKind::kEvictedPackage) {
+        return {format::kEvictedPackageAttributes, format::kEvictedPackageAttributeCount};
+    }
+    return {format::kPackageAttributes, format::kPackageAttributeCount};
+}
+
+const char* elementNameOf(ElementKind kind) {
+    return kind == ElementKind::kEvictedPackage ? format::kEvictedPackageElement
+                                                : format::kPackageElement;
+}
+
+std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end) {
+    if (begin == kNoOffset || end == kNoOffset || begin > end || end > scan.bytes.size()) {
+        return "";
+    }
+    return scan.bytes.substr(begin, end - begin);
+}
+
+Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
+    const ScannedElement& element = *joined.element;
+    Diagnostic error = diagnosticAt(DiagId::rejected_element, element.at,
+                                    {element.name, joined.rejection});
+    RequiredAttributes required = requiredAttributesOf(element.kind);
+    const std::vector<ScannedAttribute>& attributes = element.attributes;
+
+    // The first position that holds another name than its own.
+    std::vector<bool> named(required.count, false);
+    for (size_t i = 0; i < required.count && i < attributes.size(); i++) {
+        if (attributes[i].name == required.names[i]) continue;
+        const ScannedAttribute& wrong = attributes[i];
+        error.at = wrong.at;
+        error.length = wrong.name.size();
+        Diagnostic note = diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
+                                       {kOrdinals[i], required.names[i], wrong.name},
+                                       wrong.name.size());
+        if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset) {
+            note.fixits.push_back(renameAt(wrong.at, wrong.name.size(), required.names[i]));
+        }
+        FixIt reorder;
+        if (note.fixits.empty() && reorderFix(scan, element, required, &reorder)) {
+            note.fixits.push_back(reorder);
+        }
+        error.notes.push_back(std::move(note));
+        named[i] = true;
+        break;
+    }
+
+    // Each required name not written as such: misspelt or in another case
+    // somewhere, and so named; else missing.
+    std::vector<std::string> missing;
+    for (size_t i = 0; i < required.count; i++) {
+        if (named[i] || element.attribute(required.names[i]) != nullptr) continue;
+        const ScannedAttribute* slip = nullptr;
+        for (const ScannedAttribute& attribute : attributes) {
+            if (meantAs(attribute.name, required.names[i])) {
+                slip = &attribute;
+                break;
+            }
+        }
+        if (slip == nullptr) {
+            missing.push_back(required.names[i]);
+            continue;
+        }
+        Diagnostic note = diagnosticAt(DiagId::note_wrong_attribute, slip->at,
+                                       {kOrdinals[i], required.names[i], slip->name},
+                                       slip->name.size());
+        if (slip->at.offset != kNoOffset) {
+            note.fixits.push_back(renameAt(slip->at, slip->name.size(), required.names[i]));
+        }
+        error.notes.push_back(std::move(note));
+    }
+    if (missing.size() == 1) {
+        error.notes.push_back(
+                diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}));
+    } else if (!missing.empty()) {
+        std::string list;
+        for (const std::string& name : missing) list += (list.empty() ? "'" : ", '") + name + "'";
+        error.notes.push_back(diagnosticAt(DiagId::note_missing_attributes, element.at, {list}));
+    }
+
+    // Every name in place: the library turned down the frame-rate range.
+    if (error.notes.empty() && element.kind == ElementKind::kPackage &&
+        attributes.size() >= required.count) {
+        const ScannedAttribute& fps = attributes[format::kFpsRange];
+        error.at = fps.at;
+        Diagnostic note = diagnosticAt(DiagId::note_fps_range, fps.at,
+                                       {fps.name, fpsRangeList(), fps.value});
+        std::string accepted;
+        if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
+            bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {
+            note.fixits.push_back({fps.valueBegin, fps.valueEnd, accepted});
+        }
+        error.notes.push_back(std::move(note));
+    }
+    return error;
+}
+
+const char* meantAsProfileElement(const ScannedElement& element) {
+    if (element.kind != ElementKind::kOther || element.holdsProfileElements ||
+        element.attributes.empty()) {
+        return nullptr;
+    }
+    if (element.nearName != nullptr) return element.nearName;
+    size_t colon = element.name.rfind(':');
+    if (colon != std::string::npos) {
+        std::string local = element.name.substr(colon + 1);
+        if (local == format::kPackageElement) return format::kPackageElement;
+        if (local == format::kEvictedPackageElement) return format::kEvictedPackageElement;
+    }
+    // The attributes say what it was meant to be: a Package's first and
+    // every one of its others, or a pairing's two, in any case.
+    for (ElementKind kind : {ElementKind::kPackage, ElementKind::kEvictedPackage}) {
+        RequiredAttributes required = requiredAttributesOf(kind);
+        if (!sameIgnoringCase(element.attributes[0].name, required.names[0])) continue;
+        bool all = true;
+        for (size_t i = 1; i < required.count && all; i++) {
+            bool present = false;
+            for (const ScannedAttribute& attribute : element.attributes) {
+                present |= sameIgnoringCase(attribute.name, required.names[i]);
+            }
+            all = present;
+        }
+        if (all) return elementNameOf(kind);
+    }
+    return nullptr;
+}
+
+void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
+                         std::vector<Diagnostic>* out) {
+    const char* meant = meantAsProfileElement(element);
+    if (meant == nullptr) return;
+    size_t colon = element.name.rfind(':');
+    bool prefixed = colon != std::string::npos && element.name.substr(colon + 1) == meant;
+    Diagnostic error =
+            prefixed ? diagnosticAt(DiagId::prefixed_element, element.at,
+                                    {element.name, element.name.substr(0, colon), meant})
+                     : diagnosticAt(DiagId::misnamed_element, element.at, {element.name, meant});
+    // "<" then the name, in the start tag and, where there is one, the end tag.
+    if (element.at.offset != kNoOffset &&
+        bytesBetween(scan, element.at.offset + 1, element.at.offset + 1 + element.name.size()) ==
+                element.name) {
+        error.length = element.name.size() + 1;
+        error.fixits.push_back({element.at.offset + 1, element.at.offset + 1 + element.name.size(),
+                                meant});
+        if (element.endTagOffset != kNoOffset) {
+            error.fixits.push_back({element.endTagOffset + 2,
+                                    element.endTagOffset + 2 + element.name.size(), meant});
+        }
+    }
+    out->push_back(std::move(error));
+}
+
+}  // namespace vesk

@@ -1,0 +1,112 @@
+#include "rules/Lookups.h"
+
+#include <strings.h>
+
+#include "ProfileFormat.h"
+#include "names/Characters.h"
+#include "rules/Rules.h"
+
+namespace vesk {
+
+namespace format = android::profile_format;
+
+namespace {
+
+// The name as a lookup sees it once letter case and every character that no
+// package name holds are set aside.
+std::string comparable(const std::string& name) {
+    std::string kept;
+    for (uint32_t point : codePoints(name)) {
+        if (!isNameCharacter(point)) continue;
+        char c = static_cast<char>(point);
+        kept += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return kept;
+}
+
+// The key attribute of an element, by its name in any case.
+const ScannedAttribute* keyOf(const ScannedElement& element, const char* key) {
+    for (const ScannedAttribute& attribute : element.attributes) {
+        if (strcasecmp(attribute.name.c_str(), key) == 0) return &attribute;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::string& name,
+                     bool evicted) {
+    using Profiles = android::VeskZuvCamProfiles;
+    if (evicted) {
+        return format::findFirstSlot(profiles.mEvictedPackageProfiles,
+                                     &Profiles::EvictedPackageProfiles::comingPackageName,
+                                     name.c_str());
+    }
+    return format::findFirstSlot(profiles.mPackageProfiles,
+                                 &Profiles::PackageProfiles::packageName, name.c_str());
+}
+
+bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted,
+                 Diagnostic* why) {
+    const ElementKind wanted = evicted ? ElementKind::kEvictedPackage : ElementKind::kPackage;
+    const char* key = evicted ? format::kEvictedPackageAttributes[format::kComingName]
+                              : format::kPackageAttributes[format::kName];
+    const char* wantedElement = elementNameOf(wanted);
+    const std::string asked = evicted ? "evicted" : "lookup";
+    const std::string looked = comparable(name);
+    for (const JoinedElement& joined : analysis.join.elements) {
+        const ScannedElement& element = *joined.element;
+        const char* meant = meantAsProfileElement(element);
+        bool ignored = meant != nullptr && meant == wantedElement;
+        if (!ignored && joined.kind != wanted) continue;
+        const ScannedAttribute* attribute = keyOf(element, key);
+        if (attribute == nullptr) continue;
+        if (attribute->value == name) {
+            if (ignored) {
+                *why = diagnosticAt(DiagId::note_lookup_misnamed, element.at,
+                                    {asked, name, element.name, attribute->name, meant});
+                return true;
+            }
+            if (!joined.isRecord()) {
+                *why = diagnosticAt(DiagId::note_lookup_rejected, element.at,
+                                    {asked, name, element.name, key});
+                return true;
+            }
+            if (name.size() > format::kStoredNameBytes) {
+                *why = diagnosticAt(DiagId::note_lookup_cut, attribute->at,
+                                    {asked, name, key,
+                                     std::to_string(format::kStoredNameBytes)});
+                return true;
+            }
+            continue;
+        }
+        if (!joined.isRecord() || looked.empty() || comparable(attribute->value) != looked) {
+            continue;
+        }
+        // Kept with another name than the one asked for, and only by what
+        // an eye skips: letter case, a blank, an invisible character.
+        uint32_t foreign = 0;
+        for (uint32_t point : codePoints(attribute->value)) {
+            if (!isNameCharacter(point)) {
+                foreign = point;
+                break;
+            }
+        }
+        *why = foreign != 0
+                       ? diagnosticAt(DiagId::note_lookup_near_name, attribute->at,
+                                      {asked, name, element.name, attribute->name,
+                                       attribute->value, codePointName(foreign)})
+                       : diagnosticAt(DiagId::note_lookup_other_case, attribute->at,
+                                      {asked, name, element.name, attribute->name,
+                                       attribute->value});
+        return true;
+    }
+    const ProfileScan& scan = analysis.scan;
+    if (scan.malformed && scan.markupAfterError) {
+        *why = diagnosticAt(DiagId::note_lookup_stopped, scan.errorAt, {asked, name});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,29 @@
+// Lookups answered from the registry the checker loaded, with the very
+// search the library uses, and why one finds nothing when the file shows it.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+#include "rules/Analysis.h"
+#include "rules/Diagnostic.h"
+
+namespace vesk {
+
+// The slot a lookup of name answers from, or the vector's size when none
+// does: getPackageProfiles(name), or getEvictedPackageProfiles(name) when
+// evicted.
+size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::string& name,
+                     bool evicted);
+
+// Why a lookup of name finds nothing, when the file shows it: a note at the
+// element that would have answered (it is ignored for its name, it was
+// rejected, its name was cut, or its name differs from the one asked for
+// only by case or by characters no package name holds), else at the
+// malformed XML where loading stopped before the end. False when the file
+// does not say.
+bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted,
+                 Diagnostic* why);
+
+}  // namespace vesk

@@ -1,0 +1,182 @@
+// Rules on records: what an element gave the library that will not work as
+// its author meant, from names no lookup can match to size lists camera
+// code will not read.
+#include <utility>
+
+#include "ProfileFormat.h"
+#include "names/Characters.h"
+#include "rules/Rules.h"
+
+namespace vesk {
+
+namespace format = android::profile_format;
+
+namespace {
+
+bool readPositive(const std::string& text, size_t* i) {
+    if (*i >= text.size() || text[*i] < '1' || text[*i] > '9') return false;
+    while (*i < text.size() && text[*i] >= '0' && text[*i] <= '9') ++*i;
+    return true;
+}
+
+// "1920x1080,1280x720": WIDTHxHEIGHT, positive, comma-separated, no blanks.
+bool isSizeList(const std::string& text) {
+    for (size_t i = 0;; i++) {
+        if (!readPositive(text, &i) || i >= text.size() || text[i] != 'x') return false;
+        i++;
+        if (!readPositive(text, &i)) return false;
+        if (i == text.size()) return true;
+        if (text[i] != ',') return false;
+    }
+}
+
+// The value's bytes as typed, where they can be read and hold no entity:
+// only then is an edit of them an edit of the value.
+bool typedValue(const ProfileScan& scan, const ScannedAttribute& attribute, std::string* typed) {
+    if (!attribute.hasOffsets()) return false;
+    *typed = bytesBetween(scan, attribute.valueBegin, attribute.valueEnd);
+    return typed->find('&') == std::string::npos;
+}
+
+// Blanks, and the invisible characters a paste brings: a no-break space, a
+// zero-width space, a byte-order mark.
+size_t invisibleAt(const std::string& text, size_t i, bool fromEnd) {
+    static const char* const kInvisible[] = {" ", "\t", "\r", "\n", "\xc2\xa0", "\xe2\x80\x8b",
+                                             "\xef\xbb\xbf"};
+    for (const char* mark : kInvisible) {
+        std::string m = mark;
+        if (fromEnd ? i >= m.size() && text.compare(i - m.size(), m.size(), m) == 0
+                    : text.compare(i, m.size(), m) == 0) {
+            return m.size();
+        }
+    }
+    return 0;
+}
+
+// The name without what a paste left at either end; false when that is
+// not all that is wrong with it.
+bool trimmedName(const std::string& typed, std::string* trimmed) {
+    size_t begin = 0, end = typed.size();
+    while (begin < end) {
+        size_t n = invisibleAt(typed, begin, false);
+        if (n == 0) break;
+        begin += n;
+    }
+    while (end > begin) {
+        size_t n = invisibleAt(typed, end, true);
+        if (n == 0) break;
+        end -= n;
+    }
+    *trimmed = typed.substr(begin, end - begin);
+    if (trimmed->empty() || trimmed->size() == typed.size()) return false;
+    for (uint32_t point : codePoints(*trimmed)) {
+        if (!isNameCharacter(point)) return false;
+    }
+    return true;
+}
+
+// The first character no package name holds, as "U+00A0". XML reads a
+// typed tab as a space, so where the bytes show a tab, a tab is named.
+std::string foreignCharacterOf(const ProfileScan& scan, const ScannedAttribute& attribute) {
+    for (uint32_t point : codePoints(attribute.value)) {
+        if (isNameCharacter(point)) continue;
+        std::string typed;
+        if (point == ' ' && typedValue(scan, attribute, &typed)) {
+            for (uint32_t typedPoint : codePoints(typed)) {
+                if (isNameCharacter(typedPoint)) continue;
+                if (typedPoint == '\t') return codePointName('\t') + " (a tab, which XML reads as a space)";
+                break;
+            }
+        }
+        return codePointName(point);
+    }
+    return "";
+}
+
+void checkName(const ProfileScan& scan, const ScannedAttribute& attribute,
+               std::vector<Diagnostic>* out) {
+    const std::string& value = attribute.value;
+    const size_t length = attribute.hasOffsets() ? attribute.name.size() : 0;
+    if (value.size() > format::kStoredNameBytes) {
+        out->push_back(diagnosticAt(DiagId::name_cut, attribute.at,
+                                    {attribute.name, std::to_string(value.size()),
+                                     std::to_string(format::kStoredNameBytes)},
+                                    length));
+    }
+    if (value.empty()) {
+        out->push_back(diagnosticAt(DiagId::empty_name, attribute.at, {attribute.name}, length));
+        return;
+    }
+    std::string foreign = foreignCharacterOf(scan, attribute);
+    if (foreign.empty()) return;
+    Diagnostic error = diagnosticAt(DiagId::name_character, attribute.at,
+                                    {attribute.name, value, foreign}, length);
+    std::string typed, trimmed;
+    if (typedValue(scan, attribute, &typed) && trimmedName(typed, &trimmed)) {
+        error.fixits.push_back({attribute.valueBegin, attribute.valueEnd, trimmed});
+    }
+    out->push_back(std::move(error));
+}
+
+// Lookups return the first record with a name, so a later one is never seen.
+void checkTaken(const ScannedElement& element, const ScannedAttribute& key,
+                std::map<std::string, SourceLocation>* first, std::vector<Diagnostic>* out) {
+    std::string stored = key.value.substr(0, format::kStoredNameBytes);
+    auto taken = first->emplace(stored, key.at);
+    if (taken.second) return;
+    Diagnostic twice =
+            diagnosticAt(DiagId::duplicate_name, key.at, {stored, key.name, element.name});
+    twice.notes.push_back(diagnosticAt(DiagId::note_earlier_name, taken.first->second,
+                                       {element.name, key.name, stored}));
+    out->push_back(std::move(twice));
+}
+
+void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
+                   std::vector<Diagnostic>* out) {
+    if (sizes.value.empty() || isSizeList(sizes.value)) return;
+    Diagnostic warning = diagnosticAt(DiagId::size_list, sizes.at, {sizes.name, sizes.value});
+    // Blanks after the commas are all that is wrong: they go.
+    std::string typed, compact;
+    if (typedValue(scan, sizes, &typed)) {
+        for (size_t i = 0; i < typed.size(); i++) {
+            bool afterComma = !compact.empty() && compact.back() == ',';
+            if (afterComma && (typed[i] == ' ' || typed[i] == '\t')) continue;
+            compact += typed[i];
+        }
+        if (isSizeList(compact)) warning.fixits.push_back({sizes.valueBegin, sizes.valueEnd, compact});
+    }
+    out->push_back(std::move(warning));
+}
+
+}  // namespace
+
+void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNames* taken,
+                 std::vector<Diagnostic>* out) {
+    const std::vector<ScannedAttribute>& attributes = element.attributes;
+    RequiredAttributes required = requiredAttributesOf(element.kind);
+    if (attributes.size() < required.count) return;  // not as the library read it
+    const bool package = element.kind == ElementKind::kPackage;
+    const ScannedAttribute& key = attributes[package ? size_t{format::kName}
+                                                     : size_t{format::kComingName}];
+    checkName(scan, key, out);
+    checkTaken(element, key, package ? &taken->packages : &taken->comings, out);
+    if (package) {
+        for (size_t i : {format::kPreviewSizes, format::kVideoSizes, format::kPictureSizes}) {
+            checkSizeList(scan, attributes[i], out);
+        }
+    } else {
+        const ScannedAttribute& still = attributes[format::kStillName];
+        checkName(scan, still, out);
+        if (still.value.substr(0, format::kStoredNameBytes) ==
+            key.value.substr(0, format::kStoredNameBytes)) {
+            out->push_back(
+                    diagnosticAt(DiagId::self_pairing, still.at, {element.name, still.value}));
+        }
+    }
+    for (size_t i = required.count; i < attributes.size(); i++) {
+        out->push_back(diagnosticAt(DiagId::extra_attribute, attributes[i].at,
+                                    {attributes[i].name}, attributes[i].name.size()));
+    }
+}
+
+}  // namespace vesk

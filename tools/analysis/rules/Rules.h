@@ -1,0 +1,55 @@
+// The rules, by what they look at. Each appends its diagnostics in document
+// order; analyze() runs them in turn.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rules/Diagnostic.h"
+#include "rules/Join.h"
+#include "scan/ProfileScan.h"
+
+namespace vesk {
+
+// A diagnostic of row id at at, spanning length bytes, with args.
+Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
+                        size_t length = 0);
+
+// The required attribute names of a profile element, in order.
+struct RequiredAttributes {
+    const char* const* names;
+    size_t count;
+};
+RequiredAttributes requiredAttributesOf(ElementKind kind);
+const char* elementNameOf(ElementKind kind);
+
+// The bytes of the file from begin to end; empty where the scan has none.
+std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end);
+
+// The names that records took before, for duplicates: stored name to where
+// it stands, one map per kind.
+struct TakenNames {
+    std::map<std::string, SourceLocation> packages;
+    std::map<std::string, SourceLocation> comings;
+};
+
+// A rejected element: the library's reason and what the element should have
+// held instead.
+Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined);
+
+// What a record took from its element that will not work as written.
+void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNames* taken,
+                 std::vector<Diagnostic>* out);
+
+// An element of another name that the library ignores but that its author
+// plainly meant as a profile element: the profile element it was meant as,
+// or null. Containers of profile elements are none.
+const char* meantAsProfileElement(const ScannedElement& element);
+void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
+                         std::vector<Diagnostic>* out);
+
+// Malformed XML, where the fault stands, with a note on how to mend it.
+Diagnostic malformedXmlOf(const ProfileScan& scan);
+
+}  // namespace vesk

@@ -1,0 +1,92 @@
+// Where things stand in a profile file: each Package and EvictedPackage
+// element, and each element that may be one misnamed, with its attributes
+// and their places; the first element; where the XML breaks, if it does.
+// Read in one pass with the loader's own parser settings, so what is seen
+// here is what the library is handed.
+#pragma once
+
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/Source.h"
+
+namespace vesk {
+
+struct ScannedAttribute {
+    std::string name;
+    std::string value;  // as Expat hands it over: entities replaced, blanks normalised
+    SourceLocation at;  // of its name; the start tag's where the bytes cannot tell
+    // Offsets in the file, where its bytes read as UTF-8: just after the
+    // opening quote, at the closing quote. kNoOffset elsewhere.
+    size_t valueBegin = kNoOffset;
+    size_t valueEnd = kNoOffset;
+
+    bool hasOffsets() const { return valueBegin != kNoOffset; }
+};
+
+enum class ElementKind { kPackage, kEvictedPackage, kOther };
+
+struct ScannedElement {
+    std::string name;
+    ElementKind kind = ElementKind::kOther;
+    // For an element of another kind: the profile element's name that its
+    // own is a near miss of, or null.
+    const char* nearName = nullptr;
+    SourceLocation at;  // of the start tag's '<'
+    // Of the end tag's '<', where the element has one and the bytes tell.
+    size_t endTagOffset = kNoOffset;
+    std::vector<ScannedAttribute> attributes;
+    // A Package or EvictedPackage element stands inside it: a container, such
+    // as <Packages>, rather than a misnamed element.
+    bool holdsProfileElements = false;
+
+    // The attribute called attributeName, wherever it stands, or null.
+    const ScannedAttribute* attribute(const char* attributeName) const;
+};
+
+struct OpenElement {
+    std::string name;
+    SourceLocation at;
+};
+
+struct ProfileScan {
+    std::string bytes;  // every byte read, up to where reading stopped
+    LineIndex lines;
+    // The bytes read as UTF-8 (ASCII included), so offsets in them give
+    // places and the lines can be shown.
+    bool readable = true;
+    bool utf16 = false;             // by its byte-order mark or its zero bytes
+    std::string declaredEncoding;   // as the XML declaration gives it
+
+    bool empty = true;     // not a single byte
+    bool hasRoot = false;  // any element at all
+    SourceLocation rootAt;
+    std::vector<ScannedElement> elements;  // in document order
+
+    bool malformed = false;
+    int errorCode = 0;  // Expat's XML_Error
+    std::string error;  // Expat's reason
+    SourceLocation errorAt;
+    // Markup follows the error within kLookAhead bytes: loading stopped
+    // before the end of the file.
+    bool markupAfterError = false;
+    // The elements still open when the error came, outermost first.
+    std::vector<OpenElement> openAtError;
+
+    SourceLocation locate(size_t offset) const { return lines.locate(bytes, offset); }
+};
+
+// How far past an error the scan reads to see whether markup follows, so
+// that an endless input still ends.
+constexpr size_t kLookAhead = 64 * 1024;
+
+// Reads a profile file from in as the loader does: the same parser settings,
+// 512 bytes at a time, and nothing after the first XML error but the look
+// ahead. Every chunk read is also written to copy, when one is given: the
+// copy then loads as the file does. False, with the system's reason in
+// error, when reading or writing fails.
+bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error);
+
+}  // namespace vesk

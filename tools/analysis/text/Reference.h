@@ -1,0 +1,12 @@
+// The file format and the catalogue of diagnostics as Markdown tables, for
+// the README: printed by `vesk-camprofiles-check --reference`, and a test
+// holds the README to it.
+#pragma once
+
+#include <string>
+
+namespace vesk {
+
+std::string referenceTables();
+
+}  // namespace vesk

@@ -1,0 +1,119 @@
+#include "Options.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+
+// The build names the project's version; an editor's or a linter's
+// compile of this file alone still parses.
+#ifndef VESK_VERSION
+#define VESK_VERSION "(unknown version)"
+#endif
+
+namespace vesk {
+
+const char kCheckerUsage[] =
+        "usage: vesk-camprofiles-check [--lookup NAME]... [--evicted NAME]... [--quiet]\n"
+        "                              [--strict] [-Werror[=ID]] [-Wno-ID]\n"
+        "                              [--column-unit=char|byte] FILE...\n"
+        "       vesk-camprofiles-check --reference\n"
+        "\n"
+        "Loads each camera profile file FILE ('-' for standard input) as the device\n"
+        "library does. Standard error gets the library's log lines and the diagnostics,\n"
+        "FILE:LINE:COLUMN: error|warning|note: ...: an error for every profile or\n"
+        "pairing camera code can never get, a warning for what loads but looks unmeant.\n"
+        "Standard output gets one summary line per FILE and the lookup answers.\n"
+        "\n"
+        "  --lookup NAME         what getPackageProfiles(NAME) answers for each FILE\n"
+        "  --evicted NAME        what getEvictedPackageProfiles(NAME) answers\n"
+        "  --quiet, -q           leave out the library's log lines\n"
+        "  --strict, -Werror     every warning fails as an error does\n"
+        "  -Werror=ID            warning ID fails as an error does\n"
+        "  -Wno-ID               leave warning ID out\n"
+        "  --column-unit=byte    count columns in bytes (default: characters)\n"
+        "  --reference           print the file format and every diagnostic, as tables\n"
+        "  --help, -h            show this text\n"
+        "  --version             show the version\n"
+        "\n"
+        "Exit status, the worst over all FILEs: 0 no error; 1 an error (or a warning\n"
+        "made one); 2 a FILE cannot be read or loaded, the analysis failed, the output\n"
+        "cannot be written, or bad usage.\n";
+
+namespace {
+
+const char kProgram[] = "vesk-camprofiles-check";
+
+int usageError(const std::string& problem) {
+    std::string text = std::string(kProgram) + ": " + problem + "\n\n" + kCheckerUsage;
+    (void)fwrite(text.data(), 1, text.size(), stderr);
+    return 2;
+}
+
+// A warning named by a -W option; an unknown name is bad usage, as a
+// misspelt flag must not pass unnoticed.
+bool warningNamed(const std::string& name, DiagId* id) {
+    return diagnosticNamed(name, id) && infoOf(*id).level == Level::kWarning;
+}
+
+}  // namespace
+
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
+    bool positionalOnly = false;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (positionalOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+            options->files.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            positionalOnly = true;
+        } else if (arg == "--help" || arg == "-h") {
+            (void)fputs(kCheckerUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            (void)printf("%s %s\n", kProgram, VESK_VERSION);
+            return 0;
+        } else if (arg == "--quiet" || arg == "-q") {
+            options->quiet = true;
+        } else if (arg == "--strict" || arg == "-Werror") {
+            options->diagnostics.promoteAllWarnings();
+        } else if (arg == "--reference") {
+            options->reference = true;
+        } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
+            options->text.byteColumns = arg == "--column-unit=byte";
+        } else if (arg.rfind("-Werror=", 0) == 0 || arg.rfind("-Wno-", 0) == 0) {
+            bool promote = arg.rfind("-Werror=", 0) == 0;
+            std::string name = arg.substr(promote ? 8 : 5);
+            DiagId id;
+            if (!warningNamed(name, &id)) return usageError("no warning is called '" + name + "'");
+            if (promote) {
+                options->diagnostics.promote(id);
+            } else {
+                options->diagnostics.ignore(id);
+            }
+        } else {
+            std::string option;
+            for (const char* known : {"--lookup", "--evicted"}) {
+                if (arg == known || arg.rfind(std::string(known) + "=", 0) == 0) option = known;
+            }
+            if (option.empty()) return usageError("unknown option " + arg);
+            std::vector<std::string>* names =
+                    option == "--lookup" ? &options->lookups : &options->evictions;
+            if (arg.size() > option.size()) {
+                names->push_back(arg.substr(option.size() + 1));
+            } else if (i + 1 < argc) {
+                names->push_back(argv[++i]);
+            } else {
+                return usageError(option + " needs a NAME");
+            }
+        }
+    }
+    if (options->reference) return -1;
+    if (options->files.empty()) return usageError("no FILE given");
+    if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
+        return usageError("standard input ('-') can be read only once");
+    }
+    return -1;
+}
+
+}  // namespace vesk
