@@ -19,9 +19,9 @@ namespace {
 const char kProfileName[] = VESK_TEST_PROFILE_PATH;
 
 // Runs the device test with content as the profile file; null: no file.
-vesk_test::ProgramRun runOn(const char* content) {
+vesk_test::ProgramRun runOn(const std::string* content) {
     vesk_test::TempDir dir;
-    if (content != nullptr) dir.write(kProfileName, content);
+    if (content != nullptr) dir.write(kProfileName, *content);
     return vesk_test::runProgram(VESK_PROFILE_FILE_TEST, {}, "", dir.path());
 }
 
@@ -46,7 +46,7 @@ class DeviceDiagnosticTable : public ::testing::TestWithParam<vesk_test::Diagnos
 
 TEST_P(DeviceDiagnosticTable, GivesTheCheckersDiagnosticsAndItsOwnVerdict) {
     const vesk_test::DiagnosticCase& c = GetParam();
-    vesk_test::ProgramRun run = runOn(c.content.c_str());
+    vesk_test::ProgramRun run = runOn(&c.content);
     EXPECT_EQ(run.status, c.deviceFails ? kFails : 0) << run.out << run.err;
     EXPECT_EQ(diagnosticsIn(run.out), c.diagnostics) << run.out;
 }
@@ -58,12 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceDiagnosticTable,
                          });
 
 TEST(DeviceProfileFile, CleanFilePasses) {
-    vesk_test::ProgramRun run =
-            runOn("<CamProfiles>\n"
-                  "  <Package name=\"com.a\" supportedPreviewSizes=\"1280x720\""
-                  " supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n"
-                  "  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\"/>\n"
-                  "</CamProfiles>\n");
+    const std::string clean =
+            "<CamProfiles>\n"
+            "  <Package name=\"com.a\" supportedPreviewSizes=\"1280x720\""
+            " supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n"
+            "  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\"/>\n"
+            "</CamProfiles>\n";
+    vesk_test::ProgramRun run = runOn(&clean);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("\n" + std::string(kProfileName) +
                            ": 1 Package element, 1 record; 1 EvictedPackage element, 1 record\n"),
@@ -73,14 +74,15 @@ TEST(DeviceProfileFile, CleanFilePasses) {
 }
 
 TEST(DeviceProfileFile, EveryProblemOfAFileFailsIt) {
-    vesk_test::ProgramRun run =
-            runOn("<CamProfiles>\n"
-                  "  <Package name=\"com.a\" supportedPreviewSizes=\"\""
-                  " supportedVideoSizes=\"\" supportedPictureSizes=\"\""
-                  " fpsRange=\"60,60\"/>\n"
-                  "  <EvictedPackage stillname=\"com.b\" comingname=\"com.a\"/>\n"
-                  "  <Package name=\"com.c\"/>\n"
-                  "  </Other>\n");
+    const std::string bad =
+            "<CamProfiles>\n"
+            "  <Package name=\"com.a\" supportedPreviewSizes=\"\""
+            " supportedVideoSizes=\"\" supportedPictureSizes=\"\""
+            " fpsRange=\"60,60\"/>\n"
+            "  <EvictedPackage stillname=\"com.b\" comingname=\"com.a\"/>\n"
+            "  <Package name=\"com.c\"/>\n"
+            "  </Other>\n";
+    vesk_test::ProgramRun run = runOn(&bad);
     EXPECT_EQ(run.status, kFails);
     EXPECT_EQ(diagnosticsIn(run.out),
               (std::vector<std::string>{

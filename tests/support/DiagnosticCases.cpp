@@ -1,28 +1,42 @@
 #include "DiagnosticCases.h"
 
+#include <utility>
+
 #include "Profiles.h"
 
 namespace vesk_test {
 
-namespace {
-
-// Elements indented by two, so that on each line of a case a Package's
-// attributes stand at fixed columns: name 12, supportedPreviewSizes 25,
-// and, with the default sizes, fpsRange 124.
-std::string file(const std::string& body) {
+std::string caseFile(const std::string& body) {
     return "<CamProfiles>\n" + body + "</CamProfiles>\n";
 }
 
-std::string package(const std::string& name, const std::string& preview = "1920x1080",
-                    const std::string& fps = "5,30") {
+std::string casePackage(const std::string& name, const std::string& preview,
+                        const std::string& fps) {
     return "  " + packageElement(name, preview, "1280x720", "4000x3000", fps);
 }
+
+namespace {
+
+const auto file = caseFile;
+const auto package = [](const std::string& name, const std::string& preview = "1920x1080",
+                        const std::string& fps = "5,30") {
+    return casePackage(name, preview, fps);
+};
 
 }  // namespace
 
 const std::vector<DiagnosticCase>& diagnosticCases() {
+    static const std::vector<DiagnosticCase> kCases = [] {
+        std::vector<DiagnosticCase> cases = elementCases();
+        for (DiagnosticCase& c : xmlCases()) cases.push_back(std::move(c));
+        return cases;
+    }();
+    return kCases;
+}
+
+std::vector<DiagnosticCase> elementCases() {
     const std::string kLongName = "com.example." + std::string(188, 'a');
-    static const std::vector<DiagnosticCase> kCases = {
+    return {
             {"error_nothing_to_load",
              file("  <Profile name=\"com.a\"/>\n"),
              {},
@@ -137,8 +151,156 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
               "of the file"},
              1,
              true},
+
+            // An element the library ignores for its name, though its
+            // attributes say what it was meant to be.
+            {"error_misnamed_by_its_attributes",
+             file(package("com.a") +
+                  "  <PackageProfiles name=\"com.whatsapp\" supportedPreviewSizes=\"\""
+                  " supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n" +
+                  "  <Eviction comingName=\"com.c\" stillname=\"com.d\"></Eviction>\n"),
+             {"--lookup", "com.whatsapp", "--evicted", "com.c"},
+             {"3:3: error: element 'PackageProfiles' is ignored; only 'Package' is read",
+              "4:3: error: element 'Eviction' is ignored; only 'EvictedPackage' is read"},
+             {"3:3: note: lookup com.whatsapp: the element 'PackageProfiles' with this name is "
+              "ignored; only 'Package' is read",
+              "4:3: note: evicted com.c: the element 'Eviction' with this comingName is "
+              "ignored; only 'EvictedPackage' is read"},
+             1,
+             true},
+            {"error_prefixed_element",
+             file(package("com.a") + "  <cam:Package name=\"com.b\"/>\n"),
+             {"--lookup", "com.b"},
+             {"3:3: error: element 'cam:Package' is ignored; its prefix 'cam' makes it another "
+              "element to the library, and only 'Package' is read"},
+             {"3:3: note: lookup com.b: the element 'cam:Package' with this name is ignored; "
+              "only 'Package' is read"},
+             1,
+             true},
+            // Letter case, a plural, two neighbours swapped, one slip in a
+            // short name and two in a long one; two slips in a short name
+            // ("Pkge") is another word.
+            {"error_near_misses",
+             file(package("com.a") +
+                  "  <package name=\"x\"/>\n  <Packages name=\"x\"/>\n  <Pacakge name=\"x\"/>\n"
+                  "  <Pkge name=\"x\"/>\n  <EvictdPakage comingname=\"x\"/>\n"),
+             {},
+             {"3:3: error: element 'package' is ignored; only 'Package' is read",
+              "4:3: error: element 'Packages' is ignored; only 'Package' is read",
+              "5:3: error: element 'Pacakge' is ignored; only 'Package' is read",
+              "7:3: error: element 'EvictdPakage' is ignored; only 'EvictedPackage' is read"},
+             {},
+             1,
+             true},
+            // The 'а' is Cyrillic (U+0430): one slip, and named.
+            {"error_letter_that_only_looks_latin",
+             file(package("com.a") + "  <P\xd0\xb0" "ckage name=\"com.b\"/>\n"),
+             {"--lookup", "com.b"},
+             {"3:3: error: element 'P\xd0\xb0" "ckage' is ignored; only 'Package' is read",
+              "3:3: note: 'P\xd0\xb0" "ckage' holds U+0430, which only looks like the Latin "
+              "letter 'a'"},
+             {"3:3: note: lookup com.b: the element 'P\xd0\xb0" "ckage' with this name is "
+              "ignored; only 'Package' is read"},
+             1,
+             true},
+            // The element stands before the malformed XML, so the lookup
+            // note names the element, not the XML.
+            {"error_misnamed_before_malformed_xml",
+             file(package("com.a") +
+                  "  <Profile name=\"com.b\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
+                  " supportedPictureSizes=\"\" fpsRange=\"\"/>\n  </Other>\n"),
+             {"--lookup", "com.b"},
+             {"3:3: error: element 'Profile' is ignored; only 'Package' is read",
+              "4:5: error: malformed XML: mismatched tag; nothing after it is loaded",
+              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {"3:3: note: lookup com.b: the element 'Profile' with this name is ignored; only "
+              "'Package' is read"},
+             1,
+             true},
+            {"error_name_of_128_bytes",
+             file(package(std::string(128, 'a'))),
+             {},
+             {"2:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
+              "never matches the full name"},
+             {},
+             1,
+             true},
+            {"error_empty_name",
+             file(package("")),
+             {},
+             {"2:12: error: name is empty; no package name is"},
+             {},
+             1,
+             true},
+            // XML reads a typed tab as a space; the author typed a tab.
+            {"error_space_and_tab_in_names",
+             file(package("com a") + package("com\tb")),
+             {},
+             {"2:12: error: name 'com a' holds U+0020, a blank, control or non-ASCII character; "
+              "no package name does",
+              "3:12: error: name 'com b' holds U+0009 (a tab, which XML reads as a space), a "
+              "blank, control or non-ASCII character; no package name does"},
+             {},
+             1,
+             true},
+            // Two names that differ only past the stored bytes are one name.
+            {"error_names_taken_on_their_stored_bytes",
+             file(package(std::string(127, 'a') + "x") + package(std::string(127, 'a') + "y")),
+             {},
+             {"2:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
+              "never matches the full name",
+              "3:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
+              "never matches the full name",
+              "3:12: error: '" + std::string(127, 'a') + "' is already the name of an earlier "
+              "Package; lookups only ever return the first",
+              "2:12: note: the earlier Package with name '" + std::string(127, 'a') +
+                      "' is here"},
+             {},
+             1,
+             true},
+            // A lookup of the name as it was meant finds the one pasted in.
+            {"error_pasted_no_break_space_and_lookup_note",
+             file(package("com.tencent.mm\xc2\xa0")),
+             {"--lookup", "com.tencent.mm"},
+             {"2:12: error: name 'com.tencent.mm\xc2\xa0' holds U+00A0, a blank, control or "
+              "non-ASCII character; no package name does"},
+             {"2:12: note: lookup com.tencent.mm: the Package here has name "
+              "'com.tencent.mm\xc2\xa0', which holds U+00A0"},
+             1,
+             true},
+            // Names in another case are named, never called missing.
+            {"error_attribute_names_in_another_case",
+             file("  <EvictedPackage comingName=\"com.snapchat.android\" stillName=\"com.x\"/>\n"),
+             {"--evicted", "com.snapchat.android"},
+             {"2:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] unknown "
+              "Package atts[0]:comingName atts[2]:stillName",
+              "2:19: note: the first attribute must be 'comingname', not 'comingName'",
+              "2:53: note: the second attribute must be 'stillname', not 'stillName'"},
+             {"2:3: note: evicted com.snapchat.android: the EvictedPackage with this comingname "
+              "was rejected"},
+             1,
+             true},
+            // A zero is no size; a backslash is doubled when shown.
+            {"warning_size_lists",
+             file(package("com.a", "0x480") + package("com.b", "1920x1080,\\720")),
+             {},
+             {"2:25: warning: supportedPreviewSizes '0x480' is not a comma-separated list of "
+              "WIDTHxHEIGHT with positive numbers [-Wsize-list]",
+              "3:25: warning: supportedPreviewSizes '1920x1080,\\\\720' is not a comma-separated "
+              "list of WIDTHxHEIGHT with positive numbers [-Wsize-list]"},
+             {},
+             0,
+             false},
+            {"warning_single_quoted_values",
+             file("  <EvictedPackage comingname='com.a' stillname='com.a' reason='x'/>\n"),
+             {},
+             {"2:38: warning: EvictedPackage pairs 'com.a' with itself [-Wself-pairing]",
+              "2:56: warning: attribute 'reason' after the required ones is ignored "
+              "[-Wextra-attribute]"},
+             {},
+             0,
+             false},
     };
-    return kCases;
 }
 
 void PrintTo(const DiagnosticCase& c, std::ostream* os) {

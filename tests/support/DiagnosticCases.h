@@ -19,7 +19,19 @@ struct DiagnosticCase {
     bool deviceFails;                      // the device test's verdict
 };
 
+// Every case: those of the rules on elements and records, then those of
+// malformed XML and of where positions stand.
 const std::vector<DiagnosticCase>& diagnosticCases();
+
+// The fragments the cases are written in. Elements are indented by two, so
+// that on each line of a case a Package's attributes stand at fixed
+// columns: name 12, supportedPreviewSizes 25, and, with the default sizes,
+// fpsRange 124.
+std::string caseFile(const std::string& body);
+std::string casePackage(const std::string& name, const std::string& preview = "1920x1080",
+                        const std::string& fps = "5,30");
+std::vector<DiagnosticCase> elementCases();
+std::vector<DiagnosticCase> xmlCases();
 
 void PrintTo(const DiagnosticCase& c, std::ostream* os);
 

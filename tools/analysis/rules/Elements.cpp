@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ProfileFormat.h"
+#include "names/Characters.h"
 #include "names/NearNames.h"
 #include "rules/Rules.h"
 
@@ -236,6 +237,13 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
             prefixed ? diagnosticAt(DiagId::prefixed_element, element.at,
                                     {element.name, element.name.substr(0, colon), meant})
                      : diagnosticAt(DiagId::misnamed_element, element.at, {element.name, meant});
+    uint32_t lookalike = 0;
+    char latin = 0;
+    if (!prefixed && findLookalike(element.name, &lookalike, &latin)) {
+        error.notes.push_back(diagnosticAt(DiagId::note_lookalike, element.at,
+                                           {element.name, codePointName(lookalike),
+                                            std::string(1, latin)}));
+    }
     // "<" then the name, in the start tag and, where there is one, the end tag.
     if (element.at.offset != kNoOffset &&
         bytesBetween(scan, element.at.offset + 1, element.at.offset + 1 + element.name.size()) ==

@@ -101,9 +101,11 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
                                        attribute->value});
         return true;
     }
-    const ProfileScan& scan = analysis.scan;
-    if (scan.malformed && scan.markupAfterError) {
-        *why = diagnosticAt(DiagId::note_lookup_stopped, scan.errorAt, {asked, name});
+    if (!analysis.scan.markupAfterError) return false;
+    // Where the report places the fault, which may be past where Expat saw it.
+    for (const Diagnostic& diagnostic : analysis.report.diagnostics) {
+        if (diagnostic.id != DiagId::malformed_xml) continue;
+        *why = diagnosticAt(DiagId::note_lookup_stopped, diagnostic.at, {asked, name});
         return true;
     }
     return false;

@@ -1,0 +1,153 @@
+// Cases of malformed XML, each with the note that says how to mend it, and
+// of where positions stand.
+#include <string>
+#include <vector>
+
+#include "DiagnosticCases.h"
+
+namespace vesk_test {
+
+namespace {
+
+const char kStopped[] = "loading stopped at this malformed XML, before the end of the file";
+
+}  // namespace
+
+std::vector<DiagnosticCase> xmlCases() {
+    const std::string kPackageB = casePackage("com.b");
+    return {
+            // The element that draws the error stands after the error's own
+            // start: it is what loading stopped before.
+            {"xml_junk_after_the_document_element",
+             "<CamProfiles></CamProfiles>" + kPackageB,
+             {"--lookup", "com.b"},
+             {"1:30: error: malformed XML: junk after document element; nothing after it is "
+              "loaded"},
+             {std::string("1:30: note: lookup com.b: ") + kStopped},
+             1,
+             true},
+            // Expat names the start tag, four lines up; the entity stands here.
+            {"xml_undefined_entity",
+             caseFile("  <Package name=\"com.a\"\n"
+                      "           supportedPreviewSizes=\"1920x1080\"\n"
+                      "           supportedVideoSizes=\"1280&nbsp;x720\"\n"
+                      "           supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
+             {},
+             {"4:37: error: malformed XML: undefined entity; nothing after it is loaded",
+              "4:37: note: '&nbsp;' is not defined; XML defines only &amp; &lt; &gt; &quot; "
+              "&apos; (write &#160; for a no-break space)"},
+             {},
+             1,
+             true},
+            {"xml_raw_ampersand",
+             caseFile(casePackage("R&D")),
+             {},
+             {"2:19: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "2:19: note: this '&' starts no entity; write '&amp;' for the character"},
+             {},
+             1,
+             true},
+            {"xml_double_hyphen_in_a_comment",
+             caseFile("  <!-- a -- b -->\n"),
+             {},
+             {"2:10: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "2:10: note: '--' may not stand inside a comment"},
+             {},
+             1,
+             true},
+            // A no-break space pasted between two attributes.
+            {"xml_no_break_space_between_attributes",
+             caseFile("  <Package name=\"com.a\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
+             {},
+             {"2:24: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "2:24: note: U+00A0 may not stand between attributes"},
+             {},
+             1,
+             true},
+            {"xml_blank_line_before_the_declaration",
+             "\n<?xml version=\"1.0\"?>\n<CamProfiles/>\n",
+             {},
+             {"2:1: error: malformed XML: XML or text declaration not at start of entity; "
+              "nothing after it is loaded",
+              "2:1: note: the declaration must be the first bytes of the file"},
+             {},
+             1,
+             true},
+            {"xml_comment_before_the_declaration",
+             "<!-- x --><?xml version=\"1.0\"?>\n<CamProfiles/>\n",
+             {},
+             {"1:11: error: malformed XML: XML or text declaration not at start of entity; "
+              "nothing after it is loaded",
+              "1:11: note: the declaration must be the first bytes of the file"},
+             {},
+             1,
+             true},
+            {"xml_unknown_encoding",
+             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<CamProfiles/>\n",
+             {},
+             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded",
+              "1:31: note: 'windows-1252' is not an encoding the library reads; use UTF-8, "
+              "UTF-16, ISO-8859-1 or US-ASCII"},
+             {},
+             1,
+             true},
+            // The usual Notepad save: UTF-16 bytes that declare UTF-8.
+            {"xml_utf16_declaring_utf8",
+             [] {
+                 std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CamProfiles/>\n";
+                 std::string utf16 = "\xff\xfe";
+                 for (char c : text) utf16 += std::string{c, '\0'};
+                 return utf16;
+             }(),
+             {},
+             {"1:32: error: malformed XML: encoding specified in XML declaration is incorrect; "
+              "nothing after it is loaded",
+              "1:32: note: the file's bytes are UTF-16, but it declares 'utf-8'; save it as "
+              "UTF-8"},
+             {},
+             1,
+             true},
+            // The error already says why nothing loaded.
+            {"xml_no_nothing_loaded_after_malformed_xml",
+             "<CamProfiles>\n  <Profile/>\n",
+             {},
+             {"3:1: error: malformed XML: no element found; nothing after it is loaded",
+              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {},
+             1,
+             true},
+            // Editors hide a byte-order mark; columns do not count it.
+            {"xml_byte_order_mark_takes_no_column",
+             "\xef\xbb\xbf<CamProfiles><EvictedPackage comingname=\"a\" stillname=\"a\"/>"
+             "</CamProfiles>\n",
+             {},
+             {"1:45: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]"},
+             {},
+             0,
+             false},
+            // What follows an error is known from the bytes, however many
+            // reads away it is and however long the token Expat stopped in.
+            {"xml_markup_three_kilobytes_after_the_error",
+             "<CamProfiles>\n  </Other>" + std::string(3000, ' ') + "\n" + kPackageB,
+             {"--lookup", "com.b"},
+             {"2:5: error: malformed XML: mismatched tag; nothing after it is loaded",
+              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {std::string("2:5: note: lookup com.b: ") + kStopped},
+             1,
+             true},
+            {"xml_markup_after_a_long_token",
+             "<CamProfiles>\n  <Package name=\"com.a\" supportedPreviewSizes=\"" +
+                     std::string(1200, '1') + "\"<" + std::string(2000, ' ') + "\n" + kPackageB,
+             {"--lookup", "com.b"},
+             {"2:1249: error: malformed XML: not well-formed (invalid token); nothing after it "
+              "is loaded"},
+             {std::string("2:1249: note: lookup com.b: ") + kStopped},
+             1,
+             true},
+    };
+}
+
+}  // namespace vesk_test
