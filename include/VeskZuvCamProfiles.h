@@ -20,7 +20,7 @@ class __attribute__((visibility("default"))) VeskZuvCamProfiles {
 public:
     // Field order and widths are part of the interface: callers read them directly.
     struct PackageProfiles {
-        char packageName[128];  // NUL-terminated, at most 127 characters
+        char packageName[128];  // NUL-terminated, at most 127 bytes
         String8 supportedPreviewSizes;
         String8 supportedVideoSizes;
         String8 supportedPictureSizes;

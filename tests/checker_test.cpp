@@ -219,6 +219,71 @@ TEST_F(Checker, StrictFailsOnWarnings) {
                                  "[-Werror,-Wself-pairing]\n");
 }
 
+TEST_F(Checker, WarningFlagsActOnOneWarning) {
+    std::string path = write(vesk_test::profileDocument(
+            vesk_test::evictedElement("a", "a") + vesk_test::packageElement("com.a", "1x1, 2x2")));
+    const std::string self = ":3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n";
+    const std::string sizes = ":4:23: warning: supportedPreviewSizes '1x1, 2x2' is not a "
+                              "comma-separated list of WIDTHxHEIGHT with positive numbers "
+                              "[-Wsize-list]\n";
+    struct Case {
+        std::vector<std::string> flags;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+            {{}, 0, path + self + path + sizes},
+            {{"-Wno-self-pairing"}, 0, path + sizes},
+            {{"-Werror=size-list"}, 1,
+             path + self + path +
+                     ":4:23: error: supportedPreviewSizes '1x1, 2x2' is not a comma-separated "
+                     "list of WIDTHxHEIGHT with positive numbers [-Werror,-Wsize-list]\n"},
+            // The last word on a warning holds; one turned off stays off.
+            {{"-Werror=size-list", "-Wno-size-list", "-Werror"}, 1,
+             path + ":3:32: error: EvictedPackage pairs 'a' with itself "
+                    "[-Werror,-Wself-pairing]\n"},
+            {{"-Wno-self-pairing", "-Wno-size-list", "--strict"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.flags;
+        args.push_back("-q");
+        args.push_back(path);
+        ToolRun run = check(args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.flags);
+        EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.flags);
+    }
+    // Errors have no flag to turn them off, and a misspelt flag is refused.
+    for (const char* flag : {"-Wno-duplicate-name", "-Werror=self-paring"}) {
+        ToolRun run = check({flag, path});
+        EXPECT_EQ(run.status, 2) << flag;
+        EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: no warning is called '", 0), 0u)
+                << run.err;
+    }
+}
+
+TEST_F(Checker, ColumnsCountCharactersOrBytes) {
+    // A tab and a two-byte 'ö' before the element: one column each, or
+    // their bytes.
+    std::string path = write("<CamProfiles>\n\t<!--\xc3\xb6--><EvictedPackage comingname=\"a\" "
+                             "stillname=\"a\"/>\n</CamProfiles>\n");
+    ToolRun chars = check({"-q", path});
+    EXPECT_EQ(chars.err,
+              path + ":2:41: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
+    ToolRun bytes = check({"-q", "--column-unit=byte", path});
+    EXPECT_EQ(bytes.err,
+              path + ":2:42: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
+}
+
+TEST_F(Checker, StopsReadingAPipeAtAnEarlyError) {
+    // The checker stops at the error with most of its input unread; the
+    // test's writer must see the end of the pipe, not die of it.
+    std::string path = write("<r>&bad;" + std::string(300000, ' ') + "</r>");
+    ToolRun run = check({"-q", "-"}, path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("<stdin>:1:4: error: malformed XML: undefined entity", 0), 0u)
+            << run.err;
+}
+
 TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
     std::string clean = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")),
                               "clean.xml");

@@ -1,6 +1,8 @@
 #include "Run.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +23,20 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A program may stop reading early, at the first error of its input: the
+// broken pipe then ends the input, not the test. SIGPIPE is ignored while
+// writing, and EPIPE taken as the end.
 void feed(int fd, const std::string& content) {
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
     for (size_t done = 0; done < content.size();) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
+    sigaction(SIGPIPE, &previous, nullptr);
 }
 
 }  // namespace

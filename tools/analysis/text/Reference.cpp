@@ -28,11 +28,11 @@ const char* levelWord(Level level) {
     }
 }
 
-// A '|' in a message would end its cell.
+// As code, so that "&amp;" reads as written; a '|' would end the cell.
 std::string cell(const std::string& text) {
-    std::string out;
+    std::string out = "`";
     for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-    return out;
+    return out + "`";
 }
 
 }  // namespace
