@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# tests/format_follows.sh SOURCE_DIR WORK_DIR
+# The format is defined once: change the frame-rate table and one attribute
+# name in a copy of its header, and the library, the checker's notes and the
+# README's tables (as --reference prints them) must all follow, with no other
+# edit.
+set -euo pipefail
+src=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work/tree"
+cp -r "$src/CMakeLists.txt" "$src/cmake" "$src/include" "$src/src" "$src/tools" "$src/examples" \
+  "$work/tree/"
+header=$work/tree/src/ProfileFormat.h
+sed -i -e 's/{"30,30", 8}/{"30,30", 8}, {"60,60", 9}/' -e 's/"fpsRange",$/"frameRate",/' "$header"
+for edit in '{"60,60", 9}' '"frameRate",'; do
+  grep -qF "$edit" "$header" || { echo "format_follows: the edit $edit no longer applies to $header" >&2; exit 1; }
+done
+cmake -S "$work/tree" -B "$work/out" -G Ninja -Wno-dev -DBUILD_TESTING=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log" >&2; exit 1; }
+cmake --build "$work/out" --target vesk-camprofiles-check >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log" >&2; exit 1; }
+checker=$work/out/tools/vesk-camprofiles-check
+
+sizes='supportedPreviewSizes="" supportedVideoSizes="" supportedPictureSizes=""'
+cat >"$work/profiles.xml" <<XML
+<CamProfiles>
+<Package name="com.a" $sizes frameRate="60,60"/>
+<Package name="com.b" $sizes frameRate="61,61"/>
+<Package name="com.c" $sizes fpsRange="5,30"/>
+</CamProfiles>
+XML
+status=0
+"$checker" -q "$work/profiles.xml" --lookup com.a >"$work/out.txt" 2>"$work/err.txt" || status=$?
+fail=0
+expect() {  # expect FILE LINE
+  grep -qxF -- "$2" "$1" || { echo "format_follows: $1 lacks: $2" >&2; fail=1; }
+}
+[[ $status == 1 ]] || { echo "format_follows: the checker exited $status, not 1" >&2; fail=1; }
+expect "$work/out.txt" "lookup com.a: Package [1/3] supportedPreviewSizes [] supportedVideoSizes [] supportedPictureSizes [] fpsRange [60,60]"
+f=$work/profiles.xml
+expect "$work/err.txt" "$f:3:96: note: frameRate must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30 60,60, not '61,61'"
+expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', not 'fpsRange'"
+"$checker" --reference >"$work/reference.md"
+expect "$work/reference.md" '| `Package` attributes, in order | `name`, `supportedPreviewSizes`, `supportedVideoSizes`, `supportedPictureSizes`, `frameRate` |'
+expect "$work/reference.md" '| `frameRate` values | empty, `10,10`, `15,15`, `5,20`, `15,20`, `20,20`, `24,24`, `5,30`, `30,30`, `60,60` |'
+if ((fail)); then
+  sed 's/^/  /' "$work/err.txt" >&2
+  exit 1
+fi
+echo "format_follows: the library, the checker's notes and the reference tables follow the header"
