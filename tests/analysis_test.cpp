@@ -4,6 +4,7 @@
 #include <VeskZuvCamProfiles.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #include "ProfileFormat.h"
 #include "rules/Analysis.h"
+#include "support/DiagnosticCases.h"
 #include "support/Profiles.h"
 #include "support/TempDir.h"
 #include "text/DiagnosticText.h"
@@ -102,6 +104,21 @@ TEST(Reference, TheSampleListsTheFormatsFrameRateRanges) {
         if (row.name[0] != '\0') list += "  " + std::string(row.name);
     }
     EXPECT_NE(sample.find("\n  " + list + "\n"), std::string::npos) << "the sample must list:" << list;
+}
+
+// The analysis fuzzer starts from the checker's table of cases; its seed
+// corpus is kept equal to the table. VESK_WRITE_CORPUS=1 rewrites it.
+TEST(Corpus, TheAnalysisFuzzerSeedsAreTheDiagnosticCases) {
+    const bool rewrite = getenv("VESK_WRITE_CORPUS") != nullptr;  // NOLINT(concurrency-mt-unsafe)
+    for (const vesk_test::DiagnosticCase& c : vesk_test::diagnosticCases()) {
+        const std::string path = std::string(VESK_ANALYSIS_CORPUS) + "/" + c.label + ".xml";
+        if (rewrite) std::ofstream(path, std::ios::binary) << c.content;
+        std::ifstream in(path, std::ios::binary);
+        const std::string seed((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(seed, c.content) << path << " differs from its case; run this test with "
+                                   << "VESK_WRITE_CORPUS=1 to rewrite the corpus";
+    }
 }
 
 }  // namespace
