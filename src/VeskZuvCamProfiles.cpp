@@ -104,9 +104,8 @@ void VeskZuvCamProfiles::dump() const {
 
 /*static*/ int VeskZuvCamProfiles::findTagForName(const NameToTagMap* map, size_t count,
                                                   const char* name) {
-    // Most rows differ in their first byte; checking it first skips their strcmp.
     for (size_t i = 0; i < count; i++) {
-        if (map[i].name[0] == name[0] && strcmp(map[i].name, name) == 0) return map[i].tag;
+        if (strcmp(map[i].name, name) == 0) return map[i].tag;
     }
     return -1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <android-base/file.h>
 
 namespace vesk_test {
 
@@ -21,6 +23,7 @@ public:
     std::string write(const std::string& name, const std::string& content) const;
 
 private:
+    std::unique_ptr<::TemporaryDir> mDir;  // android-base keeps it in the global namespace
     std::string mPath;
 };
 

@@ -1,6 +1,6 @@
 #include "names/Characters.h"
 
-#include <stdio.h>
+#include <android-base/stringprintf.h>
 
 namespace vesk {
 
@@ -53,9 +53,7 @@ std::vector<uint32_t> codePoints(const std::string& text) {
 }
 
 std::string codePointName(uint32_t codePoint) {
-    char name[16];
-    (void)snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
-    return name;
+    return android::base::StringPrintf("U+%04X", static_cast<unsigned>(codePoint));
 }
 
 char latinLookalike(uint32_t codePoint) {

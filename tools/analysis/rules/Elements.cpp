@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include <android-base/strings.h>
+
 #include "ProfileFormat.h"
 #include "names/Characters.h"
 #include "names/NearNames.h"
@@ -175,8 +177,7 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         error.notes.push_back(
                 diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}));
     } else if (!missing.empty()) {
-        std::string list;
-        for (const std::string& name : missing) list += (list.empty() ? "'" : ", '") + name + "'";
+        std::string list = "'" + android::base::Join(missing, "', '") + "'";
         error.notes.push_back(diagnosticAt(DiagId::note_missing_attributes, element.at, {list}));
     }
 

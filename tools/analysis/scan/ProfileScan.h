@@ -17,7 +17,9 @@ namespace vesk {
 struct ScannedAttribute {
     std::string name;
     std::string value;  // as Expat hands it over: entities replaced, blanks normalised
-    SourceLocation at;  // of its name; the start tag's where the bytes cannot tell
+    // Where its name starts. Where the bytes cannot tell (another encoding,
+    // an element from an entity, a default from a DTD), the start tag's place.
+    SourceLocation at;
     // Offsets in the file, where its bytes read as UTF-8: just after the
     // opening quote, at the closing quote. kNoOffset elsewhere.
     size_t valueBegin = kNoOffset;

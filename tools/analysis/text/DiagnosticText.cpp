@@ -31,7 +31,7 @@ std::string flagSuffix(DiagId id, Level level) {
 }
 
 // "1 record", "2 records"
-std::string counted(size_t n, const std::string& what) {
+std::string countOf(size_t n, const std::string& what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
@@ -41,9 +41,9 @@ std::string summaryLine(const ProfileReport& report, const std::string& file) {
     namespace format = android::profile_format;
     const std::string package = std::string(format::kPackageElement) + " element";
     const std::string evicted = std::string(format::kEvictedPackageElement) + " element";
-    return file + ": " + counted(report.packages, package) + ", " +
-           counted(report.packageRecords, "record") + "; " + counted(report.evictions, evicted) +
-           ", " + counted(report.evictionRecords, "record");
+    return file + ": " + countOf(report.packages, package) + ", " +
+           countOf(report.packageRecords, "record") + "; " + countOf(report.evictions, evicted) +
+           ", " + countOf(report.evictionRecords, "record");
 }
 
 std::string messageOf(const Diagnostic& diagnostic) {
