@@ -101,7 +101,7 @@ public:
 
     // path is opened and scanned into scan; file names it in messages, and
     // error says what failed.
-    bool take(const std::string& path, const std::string& file, vesk::ProfileScan* scan,
+    bool take(const std::string& path, vesk::ProfileScan* scan, const std::string& file,
               std::string* error) {
         File in(path == "-" ? stdin : fopen(path.c_str(), "re"));
         if (in == nullptr) {
@@ -186,7 +186,7 @@ int check(const std::string& arg, const vesk::CheckerOptions& options) {
     vesk::ProfileScan scan;
     std::string error;
     Snapshot snapshot;
-    if (!snapshot.take(arg, file, &scan, &error)) {
+    if (!snapshot.take(arg, &scan, file, &error)) {
         printDiagnostic(std::string(kProgram) + ": " + error);
         return 2;
     }

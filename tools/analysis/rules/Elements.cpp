@@ -245,14 +245,22 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
                                            {element.name, codePointName(lookalike),
                                             std::string(1, latin)}));
     }
-    // "<" then the name, in the start tag and, where there is one, the end tag.
-    if (element.at.offset != kNoOffset &&
-        bytesBetween(scan, element.at.offset + 1, element.at.offset + 1 + element.name.size()) ==
-                element.name) {
-        error.length = element.name.size() + 1;
+    // "<" then the name, in the start tag and in the end tag: only where
+    // both can be renamed does the file stay well-formed.
+    const bool startTagTells =
+            element.at.offset != kNoOffset &&
+            bytesBetween(scan, element.at.offset + 1, element.at.offset + 1 + element.name.size()) ==
+                    element.name;
+    const bool endTagTells =
+            element.emptyElementTag ||
+            (element.endTagOffset != kNoOffset &&
+             bytesBetween(scan, element.endTagOffset + 2,
+                          element.endTagOffset + 2 + element.name.size()) == element.name);
+    if (startTagTells) error.length = element.name.size() + 1;
+    if (startTagTells && endTagTells) {
         error.fixits.push_back({element.at.offset + 1, element.at.offset + 1 + element.name.size(),
                                 meant});
-        if (element.endTagOffset != kNoOffset) {
+        if (!element.emptyElementTag) {
             error.fixits.push_back({element.endTagOffset + 2,
                                     element.endTagOffset + 2 + element.name.size(), meant});
         }

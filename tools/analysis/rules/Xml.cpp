@@ -44,7 +44,7 @@ size_t constructStart(const std::string& bytes, size_t errorOffset) {
     return 0;
 }
 
-void moveTo(const ProfileScan& scan, size_t offset, size_t length, Diagnostic* error) {
+void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t length) {
     error->at = scan.locate(offset);
     error->length = length;
 }
@@ -59,7 +59,7 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
         if (length == 0 || bytes[i + 1] == '#') continue;
         std::string name = bytes.substr(i + 1, length - 2);
         if (isPredefined(name)) continue;
-        moveTo(scan, i, length, error);
+        moveTo(scan, i, error, length);
         error->notes.push_back(diagnosticAt(DiagId::note_undefined_entity, error->at, {name},
                                             length));
         return true;
@@ -74,7 +74,7 @@ bool rawAmpersand(const ProfileScan& scan, size_t errorOffset, Diagnostic* error
     size_t end = std::min(errorOffset + 1, bytes.size());
     for (size_t i = constructStart(bytes, errorOffset); i < end; i++) {
         if (bytes[i] != '&' || referenceLength(bytes, i) != 0) continue;
-        moveTo(scan, i, 1, error);
+        moveTo(scan, i, error, 1);
         Diagnostic note = diagnosticAt(DiagId::note_raw_ampersand, error->at, {}, 1);
         error->notes.push_back(note);
         return true;
@@ -89,7 +89,7 @@ bool doubleHyphen(const ProfileScan& scan, size_t errorOffset, Diagnostic* error
     if (open == std::string::npos) return false;
     size_t hyphens = bytes.find("--", open + 4);
     if (hyphens == std::string::npos || hyphens > errorOffset) return false;
-    moveTo(scan, hyphens, 2, error);
+    moveTo(scan, hyphens, error, 2);
     error->notes.push_back(diagnosticAt(DiagId::note_double_hyphen, error->at, {}, 2));
     return true;
 }

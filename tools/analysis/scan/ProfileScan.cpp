@@ -181,10 +181,15 @@ void onEndElement(void* handlerArg, const char* /*name*/) {
     ScanState* state = stateOf(handlerArg);
     if (state->open.empty()) return;
     size_t offset = 0, count = 0;
-    // An empty-element tag ends without bytes of its own.
-    if (state->kept.back() != kNoOffset && currentBytes(parser, *state->scan, &offset, &count) &&
-        state->scan->bytes.compare(offset, 2, "</") == 0) {
-        state->scan->elements[state->kept.back()].endTagOffset = offset;
+    if (state->kept.back() != kNoOffset) {
+        ScannedElement& element = state->scan->elements[state->kept.back()];
+        // An empty-element tag ends without bytes of its own.
+        if (XML_GetCurrentByteCount(parser) == 0) {
+            element.emptyElementTag = true;
+        } else if (currentBytes(parser, *state->scan, &offset, &count) &&
+                   state->scan->bytes.compare(offset, 2, "</") == 0) {
+            element.endTagOffset = offset;
+        }
     }
     state->kept.pop_back();
     state->open.pop_back();
@@ -199,7 +204,7 @@ bool looksLikeUtf16(const std::string& bytes) {
 // Reads on past an error, up to kLookAhead bytes after it or the end of the
 // input, so that what follows the error is known whatever the chunks were
 // and however far Expat ran ahead of the error before it reported it.
-bool readAhead(FILE* in, FILE* copy, size_t errorOffset, ProfileScan* scan, std::string* error) {
+bool readAhead(FILE* in, size_t errorOffset, FILE* copy, ProfileScan* scan, std::string* error) {
     const size_t wanted = errorOffset + 1 + kLookAhead;
     char buffer[512];
     while (scan->bytes.size() < wanted) {
@@ -282,7 +287,7 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
             scan->openAtError = state.open;
             XML_Index index = XML_GetErrorByteIndex(parser.get());
             size_t errorOffset = index < 0 ? scan->bytes.size() : static_cast<size_t>(index);
-            if (!readAhead(in, copy, errorOffset, scan, error)) return false;
+            if (!readAhead(in, errorOffset, copy, scan, error)) return false;
             SourceLocation expat = {
                     static_cast<unsigned long>(XML_GetErrorLineNumber(parser.get())),
                     static_cast<unsigned long>(XML_GetErrorColumnNumber(parser.get())) + 1,

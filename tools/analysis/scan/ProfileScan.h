@@ -39,6 +39,7 @@ struct ScannedElement {
     SourceLocation at;  // of the start tag's '<'
     // Of the end tag's '<', where the element has one and the bytes tell.
     size_t endTagOffset = kNoOffset;
+    bool emptyElementTag = false;  // written as <Name .../>, with no end tag
     std::vector<ScannedAttribute> attributes;
     // A Package or EvictedPackage element stands inside it: a container, such
     // as <Packages>, rather than a misnamed element.
@@ -82,7 +83,7 @@ struct ProfileScan {
 
 // How far past an error the scan reads to see whether markup follows, so
 // that an endless input still ends.
-constexpr size_t kLookAhead = 64 * 1024;
+constexpr size_t kLookAhead = size_t{64} * 1024;
 
 // Reads a profile file from in as the loader does: the same parser settings,
 // 512 bytes at a time, and nothing after the first XML error but the look
