@@ -43,7 +43,8 @@ void feed(int fd, const std::string& content) {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdinFile, const std::string& dir,
-                      const std::string& stdoutFile, const std::vector<std::string>& setEnv) {
+                      const std::string& stdoutFile, const std::vector<std::string>& setEnv,
+                      bool mergeErr) {
     TempDir outputs;
     const std::string out = outputs.path() + "/out", err = outputs.path() + "/err";
     std::vector<std::string> words;
@@ -62,7 +63,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     const std::string& stdoutPath = stdoutFile.empty() ? out : stdoutFile;
     posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (mergeErr) {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
     if (pipeFds[0] >= 0) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
         posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
@@ -93,7 +99,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     if (spawned != 0) return {-1, "", "spawn failed"};
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out), slurp(err)};
+    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(out),
+            mergeErr ? std::string() : slurp(err)};
 }
 
 }  // namespace vesk_test

@@ -16,10 +16,12 @@ struct ProgramRun {
 // environment on. stdinFile, when given, is fed to it through a pipe; dir,
 // when given, is its working directory; stdoutFile, when given, takes its
 // standard output in place of ProgramRun::out (/dev/full, say); setEnv
-// ("NAME=value", ...) is added to its environment, replacing what it names.
+// ("NAME=value", ...) is added to its environment, replacing what it names;
+// mergeErr sends standard error to standard output, interleaved as on a
+// terminal, and leaves ProgramRun::err empty.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdinFile = "", const std::string& dir = "",
                       const std::string& stdoutFile = "",
-                      const std::vector<std::string>& setEnv = {});
+                      const std::vector<std::string>& setEnv = {}, bool mergeErr = false);
 
 }  // namespace vesk_test
