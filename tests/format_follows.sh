@@ -37,7 +37,7 @@ expect() {  # expect FILE LINE
   grep -qxF -- "$2" "$1" || { echo "format_follows: $1 lacks: $2" >&2; fail=1; }
 }
 [[ $status == 1 ]] || { echo "format_follows: the checker exited $status, not 1" >&2; fail=1; }
-expect "$work/out.txt" "lookup com.a: Package [1/3] supportedPreviewSizes [] supportedVideoSizes [] supportedPictureSizes [] fpsRange [60,60]"
+expect "$work/out.txt" "lookup com.a: Package [1/3] supportedPreviewSizes [] supportedVideoSizes [] supportedPictureSizes [] frameRate [60,60]"
 f=$work/profiles.xml
 expect "$work/err.txt" "$f:3:96: note: frameRate must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30 60,60, not '61,61'"
 expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', not 'fpsRange'"

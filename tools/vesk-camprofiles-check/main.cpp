@@ -18,6 +18,7 @@
 
 #include "LogHook.h"
 #include "Options.h"
+#include "ProfileFormat.h"
 #include "SystemError.h"
 #include "TemporaryDirectory.h"
 #include "rules/Analysis.h"
@@ -142,21 +143,27 @@ std::string slotOf(size_t slot, size_t size) {
 
 // What a lookup answers, as the device would; empty when it finds nothing.
 std::string answerOf(const VeskZuvCamProfiles& profiles, const std::string& name, bool evicted) {
+    namespace format = android::profile_format;
     size_t slot = vesk::answeringSlot(profiles, name, evicted);
     if (evicted) {
         const auto& slots = profiles.mEvictedPackageProfiles;
         if (slot == slots.size()) return "";
-        return "EvictedPackage " + slotOf(slot, slots.size()) + " stillname [" +
+        return std::string(format::kEvictedPackageElement) + " " + slotOf(slot, slots.size()) +
+               " " + format::kEvictedPackageAttributes[format::kStillName] + " [" +
                vesk::escaped(slots[slot]->stillPackageName) + "]";
     }
     const auto& slots = profiles.mPackageProfiles;
     if (slot == slots.size()) return "";
     const VeskZuvCamProfiles::PackageProfiles* record = slots[slot];
-    return "Package " + slotOf(slot, slots.size()) + " supportedPreviewSizes [" +
-           vesk::escaped(record->supportedPreviewSizes.c_str()) + "] supportedVideoSizes [" +
-           vesk::escaped(record->supportedVideoSizes.c_str()) + "] supportedPictureSizes [" +
-           vesk::escaped(record->supportedPictureSizes.c_str()) + "] fpsRange [" +
-           std::to_string(record->minFps) + "," + std::to_string(record->maxFps) + "]";
+    auto field = [](size_t attribute, const std::string& value) {
+        return std::string(" ") + format::kPackageAttributes[attribute] + " [" + value + "]";
+    };
+    return std::string(format::kPackageElement) + " " + slotOf(slot, slots.size()) +
+           field(format::kPreviewSizes, vesk::escaped(record->supportedPreviewSizes.c_str())) +
+           field(format::kVideoSizes, vesk::escaped(record->supportedVideoSizes.c_str())) +
+           field(format::kPictureSizes, vesk::escaped(record->supportedPictureSizes.c_str())) +
+           field(format::kFpsRange,
+                 std::to_string(record->minFps) + "," + std::to_string(record->maxFps));
 }
 
 // "lookup NAME: ANSWER" on standard output; when nothing is found and the

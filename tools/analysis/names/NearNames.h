@@ -15,7 +15,7 @@ namespace vesk {
 // slip. The exact name is no near miss.
 const char* nearMissOf(const std::string& name, const char* const* candidates, size_t count);
 
-// "Package" or "EvictedPackage" when name is a near miss of one of them.
+// The name of the profile element that name is a near miss of, or null.
 const char* nearProfileElementName(const std::string& name);
 
 // The first character of name that only looks like a Latin letter, with
