@@ -1,0 +1,67 @@
+#include "text/DiagnosticText.h"
+
+#include "text/Escape.h"
+
+namespace vesk {
+
+namespace {
+
+const char* levelName(Level level) {
+    switch (level) {
+        case Level::kNote:
+            return "note";
+        case Level::kWarning:
+            return "warning";
+        case Level::kError:
+            return "error";
+        case Level::kFatal:
+            return "fatal error";
+        case Level::kIgnored:
+            break;
+    }
+    return "ignored";
+}
+
+// " [-Wflag]" on a warning, " [-Werror,-Wflag]" on one made an error.
+std::string flagSuffix(DiagId id, Level level) {
+    if (infoOf(id).level != Level::kWarning) return "";
+    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) +
+           "]";
+}
+
+}  // namespace
+
+std::string messageOf(const Diagnostic& diagnostic) {
+    const std::string format = infoOf(diagnostic.id).format;
+    std::string text;
+    for (size_t i = 0; i < format.size(); i++) {
+        char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (format[i] == '%' && next >= '0' && next <= '9') {
+            size_t arg = static_cast<size_t>(next - '0');
+            if (arg < diagnostic.args.size()) text += escaped(diagnostic.args[arg]);
+            i++;
+            continue;
+        }
+        text += format[i];
+    }
+    return text;
+}
+
+std::string placeOf(const std::string& file, const SourceLocation& at,
+                    const TextOptions& options) {
+    return file + ":" + std::to_string(at.line) + ":" +
+           std::to_string(options.byteColumns ? at.byteColumn : at.column) + ": ";
+}
+
+std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, Level level,
+                                         const std::string& file, const TextOptions& options) {
+    std::vector<std::string> lines;
+    lines.push_back(placeOf(file, diagnostic.at, options) + levelName(level) + ": " +
+                    messageOf(diagnostic) + flagSuffix(diagnostic.id, level));
+    for (const Diagnostic& note : diagnostic.notes) {
+        lines.push_back(placeOf(file, note.at, options) + "note: " + messageOf(note));
+    }
+    return lines;
+}
+
+}  // namespace vesk

@@ -1,0 +1,49 @@
+#include "text/Escape.h"
+
+namespace vesk {
+
+namespace {
+
+std::string hex(unsigned char c) {
+    static const char kDigits[] = "0123456789abcdef";
+    return {kDigits[c >> 4], kDigits[c & 0xf]};
+}
+
+// Bytes of the control character at text[i] (C0, DEL, or C1 in UTF-8), or 0.
+size_t controlLength(const std::string& text, size_t i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return 1;
+    if (c == 0xc2 && i + 1 < text.size()) {
+        unsigned char next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next <= 0x9f) return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        size_t control = controlLength(text, i);
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (control == 1) {
+            out += "\\x" + hex(c);
+        } else if (control == 2) {
+            out += "\\u00" + hex(static_cast<unsigned char>(text[++i]));
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace vesk
