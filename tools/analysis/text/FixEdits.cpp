@@ -133,8 +133,10 @@ void appendLine(char sign, const std::string& line, std::string* out) {
     if (!ended(line)) *out += "\n\\ No newline at end of file\n";
 }
 
+// A hunk's range as diff writes it: "3,7"; "3" for one line; "2,0" for none,
+// naming the line before it.
 std::string range(size_t start, size_t count) {
-    // A range of no lines names the line before it.
+    if (count == 1) return std::to_string(start + 1);
     size_t shown = count == 0 ? start : start + 1;
     return std::to_string(shown) + "," + std::to_string(count);
 }

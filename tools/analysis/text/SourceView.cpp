@@ -38,9 +38,11 @@ const char* colorOf(Level level) {
     }
 }
 
+// text in color, leading blanks left plain as GCC leaves them.
 std::string painted(const std::string& text, const char* color, bool on) {
-    if (!on || text.empty()) return text;
-    return color + text + kReset;
+    size_t start = text.find_first_not_of(' ');
+    if (!on || start == std::string::npos) return text;
+    return text.substr(0, start) + color + text.substr(start) + kReset;
 }
 
 // One character of a source line as the terminal shows it.
