@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/DiagnosticText.h"
+#include "text/Escape.h"
 #include "text/Utf8.h"
 
 namespace vesk {
@@ -209,6 +210,27 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     return physical.set("contextRegion", std::move(context));
 }
 
+// "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
+// fix does, for a viewer that offers it.
+std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& bytes) {
+    std::string text;
+    for (const FixIt& fixit : diagnostic.fixits) {
+        if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
+        std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
+        std::string inserted = escaped(fixit.text);
+        if (!text.empty()) text += "; ";
+        if (removed.empty()) {
+            text += "insert '" + inserted + "'";
+        } else if (inserted.empty()) {
+            text += "remove '" + removed + "'";
+        } else {
+            text += "replace '" + removed + "' with '" + inserted + "'";
+        }
+    }
+    if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return sentence(text);
+}
+
 // A fix as SARIF has it: the replacement of a region of characters, with
 // the same edit by byte offset for a tool that edits bytes.
 Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
@@ -227,7 +249,7 @@ Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     }
     if (replacements.empty()) return replacements;
     return Json::object()
-            .set("description", textOf(sentence(messageOf(diagnostic))))
+            .set("description", textOf(fixDescriptionOf(diagnostic, bytes)))
             .set("artifactChanges",
                  Json::array().add(Json::object()
                                            .set("artifactLocation", artifact.location())
