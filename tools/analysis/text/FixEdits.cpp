@@ -14,6 +14,7 @@
 #include <android-base/stringprintf.h>
 #include <android-base/unique_fd.h>
 
+#include "SystemError.h"
 #include "text/Escape.h"
 
 using android::base::StringPrintf;
@@ -207,8 +208,8 @@ std::string appliedFixIts(const std::string& bytes, const std::vector<FixIt>& ed
     return out;
 }
 
-std::string unifiedDiff(const std::string& name, const std::string& bytes,
-                        const std::vector<FixIt>& edits) {
+std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swappable-parameters)
+                        const std::string& bytes, const std::vector<FixIt>& edits) {
     Lines lines(bytes);
     std::vector<Change> changes = changesOf(lines, orderedEdits(bytes, edits));
     if (changes.empty()) return "";
@@ -244,11 +245,12 @@ std::string unifiedDiff(const std::string& name, const std::string& bytes,
     return out;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string* error) {
+bool replaceFile(const std::string& path,  // NOLINT(bugprone-easily-swappable-parameters)
+                 const std::string& bytes, std::string* error) {
     std::string shown = escaped(path);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-        *error = StringPrintf("cannot write %s: %s", shown.c_str(), strerror(errno));
+        *error = StringPrintf("cannot write %s: %s", shown.c_str(), systemError(errno).c_str());
         return false;
     }
     if (S_ISLNK(st.st_mode)) {
@@ -272,13 +274,13 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string*
     android::base::unique_fd fd(mkstemp(name.data()));
     if (fd.get() < 0) {
         *error = StringPrintf("cannot write a temporary file beside %s: %s", shown.c_str(),
-                              strerror(errno));
+                              systemError(errno).c_str());
         return false;
     }
     auto removeTemporary = android::base::make_scope_guard([&name] { unlink(name.data()); });
     auto fail = [&](const char* what) {
         *error = StringPrintf("cannot %s %s: %s; it is left as it was", what, shown.c_str(),
-                              strerror(errno));
+                              systemError(errno).c_str());
         return false;
     };
     if (fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("keep the mode of");

@@ -1,9 +1,9 @@
 #include "text/Sarif.h"
 
-#include <stdio.h>
-
 #include <memory>
 #include <utility>
+
+#include <android-base/stringprintf.h>
 
 #include "text/DiagnosticText.h"
 #include "text/Escape.h"
@@ -167,7 +167,8 @@ Json regionOf(const TextPosition& begin, const TextPosition* end) {
 }
 
 // at moved over the characters of bytes [from, to).
-TextPosition advanced(TextPosition at, const std::string& bytes, size_t from, size_t to) {
+TextPosition advanced(TextPosition at, const std::string& bytes,
+                      size_t from, size_t to) {  // NOLINT(bugprone-easily-swappable-parameters)
     for (size_t i = from; i < to;) {
         uint32_t c;
         i += decodeUtf8(bytes, i, to, &c);
@@ -220,11 +221,11 @@ std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& by
         std::string inserted = escaped(fixit.text);
         if (!text.empty()) text += "; ";
         if (removed.empty()) {
-            text += "insert '" + inserted + "'";
+            text.append("insert '").append(inserted).append("'");
         } else if (inserted.empty()) {
-            text += "remove '" + removed + "'";
+            text.append("remove '").append(removed).append("'");
         } else {
-            text += "replace '" + removed + "' with '" + inserted + "'";
+            text.append("replace '").append(removed).append("' with '").append(inserted).append("'");
         }
     }
     if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -378,9 +379,7 @@ std::string jsonQuoted(const std::string& text) {
         // Controls, and the two line separators that some JSON readers
         // (JavaScript's before 2019) take as line ends.
         if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029) {
-            char buffer[8];
-            snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-            out += buffer;
+            out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(c));
             continue;
         }
         appendUtf8(c, &out);

@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <vector>
 
+#include <android-base/stringprintf.h>
+
 #include "text/Escape.h"
 #include "text/Utf8.h"
+
+using android::base::StringPrintf;
 
 namespace vesk {
 
@@ -59,9 +63,10 @@ struct Range {
     uint32_t last;
 };
 
-bool within(uint32_t c, const Range* ranges, size_t count) {
-    for (size_t i = 0; i < count; i++) {
-        if (c >= ranges[i].first && c <= ranges[i].last) return true;
+template <size_t N>
+bool within(uint32_t c, const Range (&ranges)[N]) {
+    for (const Range& range : ranges) {
+        if (c >= range.first && c <= range.last) return true;
     }
     return false;
 }
@@ -84,14 +89,11 @@ const Range kWide[] = {
         {0xfe30, 0xfe4f},   {0xff00, 0xff60},   {0xffe0, 0xffe6},   {0x1f300, 0x1f64f},
         {0x1f900, 0x1f9ff}, {0x20000, 0x2fffd}, {0x30000, 0x3fffd},
 };
-#define VESK_COUNT(a) (sizeof a / sizeof a[0])
 
 // "<e9>" for a byte, as GCC shows one; "<U+200B>" for a code point.
 std::string hexOf(uint32_t value, bool codePoint) {
-    char buffer[16];
-    snprintf(buffer, sizeof buffer, codePoint ? "<U+%04X>" : "<%02x>",
-             static_cast<unsigned>(value));
-    return buffer;
+    unsigned shown = static_cast<unsigned>(value);
+    return codePoint ? StringPrintf("<U+%04X>", shown) : StringPrintf("<%02x>", shown);
 }
 
 Cell cellAt(const std::string& bytes, size_t i, size_t end, size_t column) {
@@ -107,12 +109,12 @@ Cell cellAt(const std::string& bytes, size_t i, size_t end, size_t column) {
         cell.shown = hexOf(static_cast<unsigned char>(bytes[i]), false);
     } else if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == '\\') {
         cell.shown = escaped(cell.shown);
-    } else if (within(c, kInvisible, VESK_COUNT(kInvisible))) {
+    } else if (within(c, kInvisible)) {
         cell.shown = hexOf(c, true);
-    } else if (within(c, kCombining, VESK_COUNT(kCombining))) {
+    } else if (within(c, kCombining)) {
         cell.width = 0;
         return cell;
-    } else if (within(c, kWide, VESK_COUNT(kWide))) {
+    } else if (within(c, kWide)) {
         cell.width = 2;
         return cell;
     } else {
@@ -165,7 +167,8 @@ SourceLine lineAt(const std::string& bytes, size_t offset) {
 }
 
 // Writes mark over [from, to) of a line of marks, growing it as needed.
-void mark(std::string* marks, size_t from, size_t to, char c) {
+void mark(std::string* marks, size_t from, size_t to,  // NOLINT(bugprone-easily-swappable-parameters)
+          char c) {
     if (marks->size() < to) marks->resize(to, ' ');
     for (size_t i = from; i < to; i++) {
         if ((*marks)[i] != '^') (*marks)[i] = c;
@@ -319,8 +322,8 @@ std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const So
     return out;
 }
 
-std::string parseableFixit(const std::string& rawName, const std::string& bytes,
-                           const FixIt& fixit) {
+std::string parseableFixit(const std::string& rawName,  // NOLINT(bugprone-easily-swappable-parameters)
+                           const std::string& bytes, const FixIt& fixit) {
     if (fixit.begin > fixit.end || fixit.end > bytes.size()) return "";
     TextPosition begin = positionOf(bytes, fixit.begin);
     TextPosition end = positionOf(bytes, fixit.end);
@@ -345,9 +348,10 @@ bool parseColorWhen(const std::string& word, ColorWhen* when) {
 
 bool colorWanted(ColorWhen when, int fd) {
     if (when != ColorWhen::kAuto) return when == ColorWhen::kAlways;
-    const char* noColor = getenv("NO_COLOR");
+    // Read where the checker starts, before any thread could set them.
+    const char* noColor = getenv("NO_COLOR");  // NOLINT(concurrency-mt-unsafe)
     if (noColor != nullptr && noColor[0] != '\0') return false;
-    const char* term = getenv("TERM");
+    const char* term = getenv("TERM");  // NOLINT(concurrency-mt-unsafe)
     if (term != nullptr && strcmp(term, "dumb") == 0) return false;
     return isatty(fd) == 1;
 }

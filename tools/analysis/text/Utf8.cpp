@@ -80,7 +80,7 @@ TextPosition positionOf(const std::string& bytes, size_t offset) {
     if (offset > bytes.size()) offset = bytes.size();
     TextPosition at;
     size_t start = lineStartOf(bytes, offset);
-    at.line += static_cast<unsigned long>(std::count(bytes.begin(), bytes.begin() + start, '\n'));
+    at.line += static_cast<unsigned long>(std::count(bytes.data(), bytes.data() + start, '\n'));
     at.byteColumn = static_cast<unsigned long>(offset - start + 1);
     for (size_t i = start; i < offset;) {
         uint32_t ignored;
