@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +179,43 @@ TEST(Edits, KeepEachDiagnosticsFixitsWholeOrNotAtAll) {
     withNote.notes.push_back(withFixits({{5, 6, "b"}}));
     std::vector<FixIt> kept = vesk::collectFixIts({withNote}, before.size());
     EXPECT_EQ(vesk::appliedFixIts(before, kept), "xaxxxbxxxx" + std::string(30, 'x'));
+}
+
+// Seeded edits of seeded files of LF and CRLF lines, blank lines, an
+// unended last line or none: each diff, applied by patch, gives the bytes
+// the edits give.
+TEST(Edits, AnyEditsGiveADiffThatPatchAppliesToTheSameBytes) {
+    std::mt19937 random(22);
+    const char* const kPieces[] = {"<a/>", "\n", "\r\n", "x", "\xc3\xa9", " ", "\n\n"};
+    vesk_test::TempDir dir;
+    for (int round = 0; round < 40; round++) {
+        std::string before;
+        for (int i = std::uniform_int_distribution<int>(0, 40)(random); i > 0; i--) {
+            before += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+        }
+        std::vector<Diagnostic> diagnostics;
+        for (int i = std::uniform_int_distribution<int>(1, 4)(random); i > 0; i--) {
+            size_t begin = std::uniform_int_distribution<size_t>(0, before.size())(random);
+            size_t end = std::min(before.size(), begin + random() % 6);
+            std::string text;
+            for (int k = static_cast<int>(random() % 3); k > 0; k--) {
+                text += kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+            }
+            diagnostics.push_back(withFixits({{begin, end, text}}));
+        }
+        std::vector<FixIt> edits = vesk::collectFixIts(diagnostics, before.size());
+        std::string after = vesk::appliedFixIts(before, edits);
+        std::string diff = vesk::unifiedDiff("profiles.xml", before, edits);
+        EXPECT_EQ(diff.empty(), after == before) << round;
+        if (diff.empty()) continue;
+        std::string target = dir.write("profiles.xml", before);
+        std::string patchFile = dir.write("fix.diff", diff);
+        std::string command = "cd " + shellWord(dir.path()) +
+                              " && patch -p1 --batch --silent --no-backup-if-mismatch < " +
+                              shellWord(patchFile);
+        EXPECT_EQ(system(command.c_str()), 0) << round << "\n" << diff;
+        EXPECT_EQ(readFile(target), after) << round << "\n" << diff;
+    }
 }
 
 class Replace : public ::testing::Test {

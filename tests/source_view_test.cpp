@@ -5,12 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "text/SourceView.h"
+#include "text/Utf8.h"
 
 namespace {
 
@@ -274,6 +276,60 @@ TEST_F(ColorEnvironment, AutoColoursOnlyATerminalAndHonoursNoColor) {
     unsetenv("NO_COLOR");
     setenv("TERM", "dumb", 1);
     EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mTerminal));
+}
+
+}  // namespace
+
+namespace {
+
+bool wellFormed(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += vesk::decodeUtf8(text, i, text.size(), &c);
+        if (c == vesk::kNotACharacter) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1) {
+        lines.push_back(text.substr(start, newline - start));
+    }
+    return lines;
+}
+
+// Every place in a line of tabs, controls, wide, invisible and ill-formed
+// characters, with every length and window: the view is well-formed UTF-8
+// whatever the file held, one caret, and a window is a piece of the whole.
+TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
+    std::string content = std::string("a\tb\x01\xe7\x9b\xb8z\xe2\x80\x8b\xc3\xa9\xff\xe0\x80") +
+                          std::string(30, 'x') + "\xe6\x9c\xba\t\\end\r\nnext\n";
+    vesk::SourceFile file{"p.xml", &content, true, ""};
+    for (size_t offset = 0; offset <= content.size(); offset++) {
+        for (size_t length : {0, 1, 4, 1000}) {
+            Diagnostic d = diagnostic(DiagId::extra_attribute, 1, 1, offset, length, {"x"},
+                                      {{offset, std::min(offset + length, content.size()), "\xe2\x80\x8bhint"}});
+            vesk::RenderOptions whole;
+            whole.sourceWidth = 0;
+            std::vector<std::string> full = linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, whole));
+            ASSERT_GE(full.size(), 3u) << offset;
+            for (size_t width : {8, 13, 40}) {
+                vesk::RenderOptions options;
+                options.sourceWidth = width;
+                std::vector<std::string> lines = linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, options));
+                ASSERT_GE(lines.size(), 3u) << offset;
+                const std::string& shown = lines[1];
+                const std::string& caret = lines[2];
+                EXPECT_TRUE(wellFormed(shown)) << offset << " " << length << " " << width;
+                EXPECT_NE(full[1].find(shown), std::string::npos) << offset << " " << width;
+                EXPECT_EQ(std::count(caret.begin(), caret.end(), '^'), 1) << offset << " " << width;
+                EXPECT_EQ(caret.find_first_not_of(" ^~"), std::string::npos) << offset;
+                EXPECT_LE(caret.size(), width + 1) << offset << " " << width;
+            }
+        }
+    }
 }
 
 }  // namespace
