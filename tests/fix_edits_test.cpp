@@ -181,6 +181,22 @@ TEST(Edits, KeepEachDiagnosticsFixitsWholeOrNotAtAll) {
     EXPECT_EQ(vesk::appliedFixIts(before, kept), "xaxxxbxxxx" + std::string(30, 'x'));
 }
 
+TEST(Edits, ANameWithBlanksOrNonAsciiIsQuotedAsGitQuotesIt) {
+    const std::string name = "my caf\xc3\xa9 \"1\".xml";
+    std::string diff = vesk::unifiedDiff(name, "<a/>\n", {{1, 2, "b"}});
+    EXPECT_EQ(diff.substr(0, diff.find("@@")),
+              "--- \"a/my caf\\303\\251 \\\"1\\\".xml\"\n"
+              "+++ \"b/my caf\\303\\251 \\\"1\\\".xml\"\n");
+    vesk_test::TempDir dir;
+    std::string patchFile = dir.write("fix.diff", diff);
+    for (const char* apply : {"patch -p1 --batch --silent", "git apply"}) {
+        std::string target = dir.write(name, "<a/>\n");
+        std::string command = "cd " + shellWord(dir.path()) + " && " + apply + " < " + shellWord(patchFile);
+        EXPECT_EQ(system(command.c_str()), 0) << apply;
+        EXPECT_EQ(readFile(target), "<b/>\n") << apply;
+    }
+}
+
 // Seeded edits of seeded files of LF and CRLF lines, blank lines, an
 // unended last line or none: each diff, applied by patch, gives the bytes
 // the edits give.
