@@ -1,6 +1,7 @@
 // Fix-its as edits: which are kept, the bytes they make, the diff that
 // patch and git apply take to make the same bytes, and the rewrite of the
 // file that either happens whole or leaves it as it was.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/fsuid.h>
@@ -15,15 +16,13 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "support/TempDir.h"
 #include "text/FixEdits.h"
 
 namespace {
 
-using vesk::Diagnostic;
 using vesk::DiagId;
+using vesk::Diagnostic;
 using vesk::FixIt;
 
 Diagnostic withFixits(std::vector<FixIt> fixits) {
@@ -72,34 +71,50 @@ void PrintTo(const EditCase& c, std::ostream* os) {
 const std::vector<EditCase>& editCases() {
     static const std::string kLong = numbered(1, 20);
     static const std::vector<EditCase> kCases = {
-            {"one edit with three lines of context", numbered(1, 9), {{33, 34, "FIVE"}},
+            {"one edit with three lines of context",
+             numbered(1, 9),
+             {{33, 34, "FIVE"}},
              numbered(1, 4) + "line FIVE\n" + numbered(6, 9),
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -2,7 +2,7 @@\n line 2\n line 3\n"
              " line 4\n-line 5\n+line FIVE\n line 6\n line 7\n line 8\n"},
-            {"CRLF lines are kept byte for byte", "<a>\r\n<b x=\"1\"/>\r\n</a>\r\n",
-             {{8, 9, "y"}}, "<a>\r\n<b y=\"1\"/>\r\n</a>\r\n",
+            {"CRLF lines are kept byte for byte",
+             "<a>\r\n<b x=\"1\"/>\r\n</a>\r\n",
+             {{8, 9, "y"}},
+             "<a>\r\n<b y=\"1\"/>\r\n</a>\r\n",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,3 +1,3 @@\n <a>\r\n-<b x=\"1\"/>\r\n"
              "+<b y=\"1\"/>\r\n </a>\r\n"},
-            {"a last line without a newline stays without one", "<a>\n<b/>", {{5, 6, "c"}},
+            {"a last line without a newline stays without one",
+             "<a>\n<b/>",
+             {{5, 6, "c"}},
              "<a>\n<c/>",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,2 +1,2 @@\n <a>\n-<b/>\n"
              "\\ No newline at end of file\n+<c/>\n\\ No newline at end of file\n"},
-            {"an unchanged last line without a newline is marked in the context", "<b/>\n<a/>",
-             {{1, 2, "c"}}, "<c/>\n<a/>",
+            {"an unchanged last line without a newline is marked in the context",
+             "<b/>\n<a/>",
+             {{1, 2, "c"}},
+             "<c/>\n<a/>",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,2 +1,2 @@\n-<b/>\n+<c/>\n <a/>\n"
              "\\ No newline at end of file\n"},
-            {"an insertion at the end of an unended file", "<a/>", {{4, 4, "\n"}}, "<a/>\n",
+            {"an insertion at the end of an unended file",
+             "<a/>",
+             {{4, 4, "\n"}},
+             "<a/>\n",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1 +1 @@\n-<a/>\n"
              "\\ No newline at end of file\n+<a/>\n"},
-            {"an edit that takes a line's end joins the next line", "a\nb\nc\n", {{1, 2, ""}},
+            {"an edit that takes a line's end joins the next line",
+             "a\nb\nc\n",
+             {{1, 2, ""}},
              "ab\nc\n",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,3 +1,2 @@\n-a\n-b\n+ab\n c\n"},
             {"a start and an end tag on one line, after a byte-order mark",
-             "\xef\xbb\xbf<package n=\"1\"></package>\n", {{4, 11, "Package"}, {20, 27, "Package"}},
+             "\xef\xbb\xbf<package n=\"1\"></package>\n",
+             {{4, 11, "Package"}, {20, 27, "Package"}},
              "\xef\xbb\xbf<Package n=\"1\"></Package>\n",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1 +1 @@\n"
-             "-\xef\xbb\xbf<package n=\"1\"></package>\n+\xef\xbb\xbf<Package n=\"1\"></Package>\n"},
-            {"near edits share a hunk, far ones do not", kLong,
+             "-\xef\xbb\xbf<package n=\"1\"></package>\n+\xef\xbb\xbf<Package "
+             "n=\"1\"></Package>\n"},
+            {"near edits share a hunk, far ones do not",
+             kLong,
              {{12, 13, "B"}, {54, 55, "H"}, {132, 134, "XVIII"}},
              numbered(1, 1) + "line B\n" + numbered(3, 7) + "line H\n" + numbered(9, 17) +
                      "line XVIII\n" + numbered(19, 20),
@@ -107,7 +122,9 @@ const std::vector<EditCase>& editCases() {
              "+line B\n line 3\n line 4\n line 5\n line 6\n line 7\n-line 8\n+line H\n"
              " line 9\n line 10\n line 11\n@@ -15,6 +15,6 @@\n line 15\n line 16\n line 17\n"
              "-line 18\n+line XVIII\n line 19\n line 20\n"},
-            {"lines added shift the later hunk", kLong, {{12, 13, "2\nline 2a"}, {132, 134, "X"}},
+            {"lines added shift the later hunk",
+             kLong,
+             {{12, 13, "2\nline 2a"}, {132, 134, "X"}},
              numbered(1, 2) + "line 2a\n" + numbered(3, 17) + "line X\n" + numbered(19, 20),
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,5 +1,6 @@\n line 1\n-line 2\n"
              "+line 2\n+line 2a\n line 3\n line 4\n line 5\n@@ -15,6 +16,6 @@\n line 15\n"
@@ -133,7 +150,8 @@ TEST_P(Edits, MakeTheBytesAndADiffThatPatchAndGitApplyTake) {
     for (const char* apply : {"patch -p1 --batch --silent", "git apply --whitespace=nowarn"}) {
         std::string tree = dir.path() + "/" + std::string(apply, 3);
         std::string target = dir.write(std::string(apply, 3) + "/profiles.xml", c.before);
-        std::string command = "cd " + shellWord(tree) + " && " + apply + " < " + shellWord(patchFile);
+        std::string command =
+                "cd " + shellWord(tree) + " && " + apply + " < " + shellWord(patchFile);
         EXPECT_EQ(system(command.c_str()), 0) << apply;
         EXPECT_EQ(readFile(target), c.after) << apply;
     }
@@ -191,7 +209,8 @@ TEST(Edits, ANameWithBlanksOrNonAsciiIsQuotedAsGitQuotesIt) {
     std::string patchFile = dir.write("fix.diff", diff);
     for (const char* apply : {"patch -p1 --batch --silent", "git apply"}) {
         std::string target = dir.write(name, "<a/>\n");
-        std::string command = "cd " + shellWord(dir.path()) + " && " + apply + " < " + shellWord(patchFile);
+        std::string command =
+                "cd " + shellWord(dir.path()) + " && " + apply + " < " + shellWord(patchFile);
         EXPECT_EQ(system(command.c_str()), 0) << apply;
         EXPECT_EQ(readFile(target), "<b/>\n") << apply;
     }
@@ -312,7 +331,8 @@ TEST_F(Replace, LeavesTheFileAsItWasWhenTheDiskFillsUp) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedHandler);
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(error, "cannot write the fixed copy of " + path + ": File too large; it is left as it was");
+    EXPECT_EQ(error,
+              "cannot write the fixed copy of " + path + ": File too large; it is left as it was");
     expectUntouched(mDir.path(), path, "<old/>\n", 1);
 }
 

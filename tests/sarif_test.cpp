@@ -1,14 +1,15 @@
 // The SARIF log read back by a strict JSON reader: the catalogue as rules,
 // each diagnostic a result with its region, snippet, related locations and
 // fixes, the options' levels, and the escaping of names and text.
-#include <string>
-#include <vector>
+#include "text/Sarif.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sarif/SarifSamples.h"
 #include "sarif/TinyJson.h"
-#include "text/Sarif.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST(Sarif, TheCatalogueIsTheRunsRules) {
                          {vesk::DiagId::note_earlier_name, "note"},
                          {vesk::DiagId::analysis_mismatch, "error"}};
     for (const auto& row : kLevels) {
-        EXPECT_EQ(rules[static_cast<size_t>(row.id)]["defaultConfiguration"]["level"].text, row.level)
+        EXPECT_EQ(rules[static_cast<size_t>(row.id)]["defaultConfiguration"]["level"].text,
+                  row.level)
                 << vesk::flagOf(row.id);
     }
 }
@@ -79,8 +81,8 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
         const char* level;
         size_t artifact;
         unsigned long startLine, startColumn, endLine, endColumn;  // end 0: none
-        const char* snippet;                                        // nullptr: none
-        const char* context;                                        // nullptr: none
+        const char* snippet;                                       // nullptr: none
+        const char* context;                                       // nullptr: none
     };
     const Expected kResults[] = {
             {"duplicate-name", "error", 0, 3, 18, 3, 23, "com.a", "  <Package name=\"com.a\"/>"},
@@ -197,7 +199,8 @@ TEST(Sarif, FollowsTheOptionsLevels) {
     quiet.ignore(vesk::DiagId::extra_attribute);
     JsonValue run = sampleRun(quiet);
     EXPECT_EQ(run["results"].size(), 8u);
-    for (const JsonValue& result : run["results"].items) EXPECT_NE(result["ruleId"].text, "extra-attribute");
+    for (const JsonValue& result : run["results"].items)
+        EXPECT_NE(result["ruleId"].text, "extra-attribute");
 
     vesk::DiagnosticOptions strict;
     strict.promoteAllWarnings();

@@ -2,6 +2,7 @@
 // controls, multibyte and wide characters; the window of a long line; a
 // note's own line; fix-it hints, in the view and as "fix-it:" lines; colour.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,22 +10,21 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "text/SourceView.h"
 #include "text/Utf8.h"
 
 namespace {
 
-using vesk::Diagnostic;
 using vesk::DiagId;
+using vesk::Diagnostic;
 using vesk::FixIt;
 using vesk::Level;
 
 Diagnostic diagnostic(DiagId id, unsigned long line, unsigned long column, size_t offset,
                       size_t length, std::vector<std::string> args,
                       std::vector<FixIt> fixits = {}) {
-    Diagnostic d{id, {line, column, column, offset}, length, std::move(args), {}, std::move(fixits)};
+    Diagnostic d{
+            id, {line, column, column, offset}, length, std::move(args), {}, std::move(fixits)};
     return d;
 }
 
@@ -110,13 +110,13 @@ const std::vector<RenderCase>& renderCases() {
                      std::string(31, 'b') + "XYZ" + std::string(6, 'c') + "\n" + spaces(31) +
                      "^~~\n"},
             {"a fault at the end of a line puts the caret past it", "<Packages>\n",
-             diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}),
-             Level::kError, true, 160,
+             diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}), Level::kError,
+             true, 160,
              "p.xml:1:11: error: malformed XML: no element found; nothing after it is loaded\n"
              "<Packages>\n" +
                      spaces(10) + "^\n"},
-            {"an unreadable file shows no source", kTabbed, kTabbedDiagnostic, Level::kError,
-             false, 160, kRejected},
+            {"an unreadable file shows no source", kTabbed, kTabbedDiagnostic, Level::kError, false,
+             160, kRejected},
             {"a place without an offset shows no source", kTabbed,
              diagnostic(DiagId::rejected_element, 1, 11, vesk::kNoOffset, 4,
                         {"Package", "its first attribute is not 'name'"}),
@@ -148,8 +148,9 @@ TEST(Render, GivesEachNoteItsOwnLine) {
     EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, {}),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
               "only ever return the first\n" +
-                      line + caret + "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n" +
-                      line + caret);
+                      line + caret +
+                      "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n" + line +
+                      caret);
 
     vesk::RenderOptions quiet;
     quiet.showSource = false;
@@ -172,7 +173,8 @@ TEST(Render, PrintsParseableFixitsAsClangDoes) {
     std::string content = "<P n=\"\xc3\xa9\" x=\"1\"/>\nsecond\n";
     EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, {10, 15, "a\tb\"\n"}),
               "fix-it:\"d\\\\\\303\\251 \\\"q\\\".xml\":{1:11-1:16}:\"a\\tb\\\"\\n\"");
-    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {18, 18, ""}), "fix-it:\"p.xml\":{2:1-2:1}:\"\"");
+    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {18, 18, ""}),
+              "fix-it:\"p.xml\":{2:1-2:1}:\"\"");
     EXPECT_EQ(vesk::parseableFixit("p.xml", content, {3, content.size() + 1, ""}), "");
 }
 
@@ -261,8 +263,8 @@ protected:
 };
 
 TEST_F(ColorEnvironment, AutoColoursOnlyATerminalAndHonoursNoColor) {
-    using vesk::ColorWhen;
     using vesk::colorWanted;
+    using vesk::ColorWhen;
     EXPECT_TRUE(colorWanted(ColorWhen::kAuto, mTerminal));
     EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mPipe[1]));
     EXPECT_TRUE(colorWanted(ColorWhen::kAlways, mPipe[1]));
@@ -294,7 +296,8 @@ bool wellFormed(const std::string& text) {
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1) {
+    for (size_t newline; (newline = text.find('\n', start)) != std::string::npos;
+         start = newline + 1) {
         lines.push_back(text.substr(start, newline - start));
     }
     return lines;
@@ -309,16 +312,19 @@ TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
     vesk::SourceFile file{"p.xml", &content, true, ""};
     for (size_t offset = 0; offset <= content.size(); offset++) {
         for (size_t length : {0, 1, 4, 1000}) {
-            Diagnostic d = diagnostic(DiagId::extra_attribute, 1, 1, offset, length, {"x"},
-                                      {{offset, std::min(offset + length, content.size()), "\xe2\x80\x8bhint"}});
+            Diagnostic d = diagnostic(
+                    DiagId::extra_attribute, 1, 1, offset, length, {"x"},
+                    {{offset, std::min(offset + length, content.size()), "\xe2\x80\x8bhint"}});
             vesk::RenderOptions whole;
             whole.sourceWidth = 0;
-            std::vector<std::string> full = linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, whole));
+            std::vector<std::string> full =
+                    linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, whole));
             ASSERT_GE(full.size(), 3u) << offset;
             for (size_t width : {8, 13, 40}) {
                 vesk::RenderOptions options;
                 options.sourceWidth = width;
-                std::vector<std::string> lines = linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, options));
+                std::vector<std::string> lines =
+                        linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, options));
                 ASSERT_GE(lines.size(), 3u) << offset;
                 const std::string& shown = lines[1];
                 const std::string& caret = lines[2];

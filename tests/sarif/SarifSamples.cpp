@@ -4,8 +4,8 @@ namespace vesk_test {
 
 namespace {
 
-using vesk::Diagnostic;
 using vesk::DiagId;
+using vesk::Diagnostic;
 
 Diagnostic at(DiagId id, unsigned long line, unsigned long column, size_t offset, size_t length,
               std::vector<std::string> args) {
@@ -15,16 +15,16 @@ Diagnostic at(DiagId id, unsigned long line, unsigned long column, size_t offset
 
 // Offsets below are counted in this text.
 const char kProfiles[] =
-        "<PackageProfiles>\n"                                    // 0
-        "  <Package name=\"com.a\"/>\n"                          // 18
-        "  <Package name=\"com.a\"/>\n"                          // 44
-        "  <package name=\"com.b\"></package>\n"                 // 70
-        "  <Package name=\"com.c\" extra=\"1\"/>\n"              // 105
-        "  <Package name=\"com.d\xe2\x80\x8b\"/>\n"              // 141
-        "  <Package name=\"caf\xc3\xa9\t[x](1) \\ \"/>\n"        // 170
-        "  <Package name=\"two\n"                                // 206
-        "lines\"/>\n"                                            // 227
-        "</PackageProfiles>\n";                                  // 236
+        "<PackageProfiles>\n"                              // 0
+        "  <Package name=\"com.a\"/>\n"                    // 18
+        "  <Package name=\"com.a\"/>\n"                    // 44
+        "  <package name=\"com.b\"></package>\n"           // 70
+        "  <Package name=\"com.c\" extra=\"1\"/>\n"        // 105
+        "  <Package name=\"com.d\xe2\x80\x8b\"/>\n"        // 141
+        "  <Package name=\"caf\xc3\xa9\t[x](1) \\ \"/>\n"  // 170
+        "  <Package name=\"two\n"                          // 206
+        "lines\"/>\n"                                      // 227
+        "</PackageProfiles>\n";                            // 236
 
 std::vector<Diagnostic> profileDiagnostics() {
     std::vector<Diagnostic> list;
@@ -43,10 +43,10 @@ std::vector<Diagnostic> profileDiagnostics() {
     list.push_back(extra);
 
     // A pasted zero-width space, and a note that offers to remove it.
-    Diagnostic zeroWidth = at(DiagId::name_character, 6, 18, 158, 8,
-                              {"name", "com.d\xe2\x80\x8b", "U+200B"});
-    Diagnostic lookalike = at(DiagId::note_lookalike, 6, 23, 163, 3,
-                              {"com.d\xe2\x80\x8b", "U+200B", " "});
+    Diagnostic zeroWidth =
+            at(DiagId::name_character, 6, 18, 158, 8, {"name", "com.d\xe2\x80\x8b", "U+200B"});
+    Diagnostic lookalike =
+            at(DiagId::note_lookalike, 6, 23, 163, 3, {"com.d\xe2\x80\x8b", "U+200B", " "});
     lookalike.fixits = {{163, 166, ""}};
     zeroWidth.notes.push_back(lookalike);
     list.push_back(zeroWidth);
@@ -72,7 +72,9 @@ const std::vector<SarifSample>& sarifSamples() {
     static const std::vector<SarifSample> kSamples = {
             {"profiles.xml", kProfiles, true, profileDiagnostics()},
             // Latin-1 bytes: the analysis knows lines and columns, not offsets.
-            {"saved as/\xc3\xbc latin1:1.xml", "<Package name=\"caf\xe9\"/>\n", false,
+            {"saved as/\xc3\xbc latin1:1.xml",
+             "<Package name=\"caf\xe9\"/>\n",
+             false,
              {at(DiagId::name_character, 1, 15, vesk::kNoOffset, 0,
                  {"name", "caf\xe9", "U+00E9"})}},
             {"/vendor/etc/clean.xml", "<PackageProfiles/>\n", true, {}},
@@ -81,8 +83,7 @@ const std::vector<SarifSample>& sarifSamples() {
 }
 
 vesk::SarifTool sampleTool() {
-    return {"vesk-camprofiles-check", "1.0.0",
-            "file:///usr/share/doc/vesk-camprofiles/README.md"};
+    return {"vesk-camprofiles-check", "1.0.0", "file:///usr/share/doc/vesk-camprofiles/README.md"};
 }
 
 std::string sampleLog(const std::vector<SarifSample>& samples,

@@ -24,6 +24,7 @@ const std::vector<SarifSample>& sarifSamples();
 vesk::SarifTool sampleTool();
 
 // The log of samples, their files as SarifFile rows.
-std::string sampleLog(const std::vector<SarifSample>& samples, const vesk::DiagnosticOptions& options);
+std::string sampleLog(const std::vector<SarifSample>& samples,
+                      const vesk::DiagnosticOptions& options);
 
 }  // namespace vesk_test

@@ -137,10 +137,9 @@ private:
         }
         if (c == 'n') return word("null");
         size_t start = mAt;
-        while (mAt < mText.size() && (isdigit(static_cast<unsigned char>(mText[mAt])) ||
-                                      mText[mAt] == '-' || mText[mAt] == '.' ||
-                                      mText[mAt] == 'e' || mText[mAt] == 'E' ||
-                                      mText[mAt] == '+')) {
+        while (mAt < mText.size() &&
+               (isdigit(static_cast<unsigned char>(mText[mAt])) || mText[mAt] == '-' ||
+                mText[mAt] == '.' || mText[mAt] == 'e' || mText[mAt] == 'E' || mText[mAt] == '+')) {
             mAt++;
         }
         if (mAt == start) return fail("an unknown value");

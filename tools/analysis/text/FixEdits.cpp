@@ -1,5 +1,9 @@
 #include "text/FixEdits.h"
 
+#include <android-base/file.h>
+#include <android-base/scopeguard.h>
+#include <android-base/stringprintf.h>
+#include <android-base/unique_fd.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -8,11 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
-#include <android-base/file.h>
-#include <android-base/scopeguard.h>
-#include <android-base/stringprintf.h>
-#include <android-base/unique_fd.h>
 
 #include "SystemError.h"
 #include "text/Escape.h"
@@ -178,7 +177,8 @@ std::vector<FixIt> orderedEdits(const std::string& bytes, const std::vector<FixI
     std::vector<FixIt> ordered;
     for (const FixIt& edit : edits) {
         if (edit.begin > edit.end || edit.end > bytes.size()) continue;
-        if (!ordered.empty() && (edit.begin < ordered.back().end || conflict(edit, ordered.back()))) {
+        if (!ordered.empty() &&
+            (edit.begin < ordered.back().end || conflict(edit, ordered.back()))) {
             continue;
         }
         ordered.push_back(edit);
@@ -218,7 +218,8 @@ std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swap
     for (size_t first = 0; first < changes.size();) {
         // Changes closer than twice the context share a hunk, as diff's do.
         size_t last = first + 1;
-        while (last < changes.size() && changes[last].first - changes[last - 1].last <= 2 * kContext) {
+        while (last < changes.size() &&
+               changes[last].first - changes[last - 1].last <= 2 * kContext) {
             last++;
         }
         size_t from = changes[first].first > kContext ? changes[first].first - kContext : 0;
@@ -227,8 +228,10 @@ std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swap
         size_t line = from;
         long added = 0;
         for (size_t i = first; i < last; i++) {
-            for (; line < changes[i].first; line++) appendLine(' ', lines.text(line, line + 1), &body);
-            for (; line < changes[i].last; line++) appendLine('-', lines.text(line, line + 1), &body);
+            for (; line < changes[i].first; line++)
+                appendLine(' ', lines.text(line, line + 1), &body);
+            for (; line < changes[i].last; line++)
+                appendLine('-', lines.text(line, line + 1), &body);
             for (const std::string& after : changes[i].after) appendLine('+', after, &body);
             added += static_cast<long>(changes[i].after.size()) -
                      static_cast<long>(changes[i].last - changes[i].first);

@@ -1,9 +1,9 @@
 #include "text/Sarif.h"
 
+#include <android-base/stringprintf.h>
+
 #include <memory>
 #include <utility>
-
-#include <android-base/stringprintf.h>
 
 #include "text/DiagnosticText.h"
 #include "text/Escape.h"
@@ -54,7 +54,8 @@ public:
 
 private:
     enum Kind { kObject, kArray, kLiteral };
-    explicit Json(Kind kind, std::string literal = "") : mKind(kind), mLiteral(std::move(literal)) {}
+    explicit Json(Kind kind, std::string literal = "")
+        : mKind(kind), mLiteral(std::move(literal)) {}
 
     Kind mKind;
     std::string mLiteral;
@@ -115,7 +116,8 @@ std::string descriptionOf(const DiagInfo& info) {
         }
         text += *c;
     }
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return sentence(text);
 }
 
@@ -146,9 +148,7 @@ struct Artifact {
     size_t index;
 
     Json location() const {
-        return Json::object()
-                .set("uri", Json::string(uri))
-                .set("index", Json::number(index));
+        return Json::object().set("uri", Json::string(uri)).set("index", Json::number(index));
     }
     // An offset that lies within the file's text.
     bool holds(size_t offset) const {
@@ -163,12 +163,13 @@ Json regionOf(const TextPosition& begin, const TextPosition* end) {
                           .set("startLine", Json::number(begin.line))
                           .set("startColumn", Json::number(begin.column));
     if (end == nullptr) return region;
-    return region.set("endLine", Json::number(end->line)).set("endColumn", Json::number(end->column));
+    return region.set("endLine", Json::number(end->line))
+            .set("endColumn", Json::number(end->column));
 }
 
 // at moved over the characters of bytes [from, to).
-TextPosition advanced(TextPosition at, const std::string& bytes,
-                      size_t from, size_t to) {  // NOLINT(bugprone-easily-swappable-parameters)
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a range's two ends
+TextPosition advanced(TextPosition at, const std::string& bytes, size_t from, size_t to) {
     for (size_t i = from; i < to;) {
         uint32_t c;
         i += decodeUtf8(bytes, i, to, &c);
@@ -187,7 +188,8 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     TextPosition begin;
     begin.line = diagnostic.at.line;
     begin.column = diagnostic.at.column;
-    if (!artifact.holds(diagnostic.at.offset)) return physical.set("region", regionOf(begin, nullptr));
+    if (!artifact.holds(diagnostic.at.offset))
+        return physical.set("region", regionOf(begin, nullptr));
     const std::string& bytes = *artifact.file->bytes;
     size_t from = diagnostic.at.offset;
     size_t to = from + std::min(diagnostic.length, bytes.size() - from);
@@ -204,7 +206,8 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     while (lineEnd > lineStart && (bytes[lineEnd - 1] == '\n' || bytes[lineEnd - 1] == '\r')) {
         lineEnd--;
     }
-    unsigned long lastLine = lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
+    unsigned long lastLine =
+            lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
     Json context = Json::object().set("startLine", Json::number(begin.line));
     if (lastLine != begin.line) context.set("endLine", Json::number(lastLine));
     context.set("snippet", textOf(snippetOf(bytes, lineStart, lineEnd)));
@@ -225,7 +228,11 @@ std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& by
         } else if (inserted.empty()) {
             text.append("remove '").append(removed).append("'");
         } else {
-            text.append("replace '").append(removed).append("' with '").append(inserted).append("'");
+            text.append("replace '")
+                    .append(removed)
+                    .append("' with '")
+                    .append(inserted)
+                    .append("'");
         }
     }
     if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -258,14 +265,15 @@ Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
 }
 
 Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifact) {
-    Json result = Json::object()
-                          .set("ruleId", Json::string(flagOf(diagnostic.id)))
-                          .set("ruleIndex", Json::number(static_cast<size_t>(diagnostic.id)))
-                          .set("level", Json::string(sarifLevel(level)))
-                          .set("message", textOf(sentence(messageOf(diagnostic))))
-                          .set("locations", Json::array().add(Json::object().set(
-                                                    "physicalLocation",
-                                                    physicalLocationOf(diagnostic, artifact))));
+    Json result =
+            Json::object()
+                    .set("ruleId", Json::string(flagOf(diagnostic.id)))
+                    .set("ruleIndex", Json::number(static_cast<size_t>(diagnostic.id)))
+                    .set("level", Json::string(sarifLevel(level)))
+                    .set("message", textOf(sentence(messageOf(diagnostic))))
+                    .set("locations",
+                         Json::array().add(Json::object().set(
+                                 "physicalLocation", physicalLocationOf(diagnostic, artifact))));
     Json related = Json::array();
     Json fixes = Json::array();
     bool editable = artifact.file->readable && artifact.file->bytes != nullptr;
@@ -279,7 +287,8 @@ Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifac
                             .set("id", Json::number(i + 1))
                             .set("physicalLocation", physicalLocationOf(note, artifact))
                             .set("message", textOf(sentence(messageOf(note))))
-                            .set("properties", Json::object().set("ruleId", Json::string(flagOf(note.id)))));
+                            .set("properties",
+                                 Json::object().set("ruleId", Json::string(flagOf(note.id)))));
         if (editable && !note.fixits.empty()) {
             Json fix = fixOf(note, artifact);
             if (!fix.empty()) fixes.add(std::move(fix));
@@ -298,7 +307,8 @@ std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
     for (DiagId id : allDiagnostics()) rules.add(ruleOf(id));
     Json driver = Json::object().set("name", Json::string(tool.name));
     if (!tool.version.empty()) driver.set("version", Json::string(tool.version));
-    if (!tool.informationUri.empty()) driver.set("informationUri", Json::string(tool.informationUri));
+    if (!tool.informationUri.empty())
+        driver.set("informationUri", Json::string(tool.informationUri));
     driver.set("rules", std::move(rules));
 
     Json artifacts = Json::array();
@@ -306,7 +316,8 @@ std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
     for (size_t i = 0; i < files.size(); i++) {
         const SarifFile& file = files[i];
         Artifact artifact{&file, uriOf(file.path), i};
-        Json entry = Json::object().set("location", Json::object().set("uri", Json::string(artifact.uri)));
+        Json entry = Json::object().set("location",
+                                        Json::object().set("uri", Json::string(artifact.uri)));
         if (file.bytes != nullptr) entry.set("length", Json::number(file.bytes->size()));
         entry.set("mimeType", Json::string("application/xml"));
         if (file.readable) entry.set("encoding", Json::string("UTF-8"));
@@ -323,10 +334,11 @@ std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
                        .set("artifacts", std::move(artifacts))
                        .set("results", std::move(results))
                        .set("columnKind", Json::string("unicodeCodePoints"));
-    Json log = Json::object()
-                       .set("$schema", Json::string("https://json.schemastore.org/sarif-2.1.0.json"))
-                       .set("version", Json::string("2.1.0"))
-                       .set("runs", Json::array().add(std::move(run)));
+    Json log =
+            Json::object()
+                    .set("$schema", Json::string("https://json.schemastore.org/sarif-2.1.0.json"))
+                    .set("version", Json::string("2.1.0"))
+                    .set("runs", Json::array().add(std::move(run)));
     std::string out;
     log.print(&out, 0);
     return out + "\n";

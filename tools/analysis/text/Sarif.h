@@ -19,9 +19,9 @@ struct SarifTool {
 };
 
 struct SarifFile {
-    std::string path;                     // as given; the log makes a URI of it
-    const std::string* bytes = nullptr;   // the file, for regions, snippets and fixes
-    bool readable = false;                // bytes are UTF-8 (or ASCII) text
+    std::string path;                    // as given; the log makes a URI of it
+    const std::string* bytes = nullptr;  // the file, for regions, snippets and fixes
+    bool readable = false;               // bytes are UTF-8 (or ASCII) text
     const std::vector<Diagnostic>* diagnostics = nullptr;
 };
 

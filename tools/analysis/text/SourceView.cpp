@@ -1,5 +1,6 @@
 #include "text/SourceView.h"
 
+#include <android-base/stringprintf.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <vector>
-
-#include <android-base/stringprintf.h>
 
 #include "text/Escape.h"
 #include "text/Utf8.h"
@@ -51,7 +50,7 @@ std::string painted(const std::string& text, const char* color, bool on) {
 
 // One character of a source line as the terminal shows it.
 struct Cell {
-    size_t begin;   // its bytes in the file
+    size_t begin;  // its bytes in the file
     size_t end;
     size_t column;  // where it starts on screen, from 0
     size_t width;
@@ -167,8 +166,8 @@ SourceLine lineAt(const std::string& bytes, size_t offset) {
 }
 
 // Writes mark over [from, to) of a line of marks, growing it as needed.
-void mark(std::string* marks, size_t from, size_t to,  // NOLINT(bugprone-easily-swappable-parameters)
-          char c) {
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a range's two ends
+void mark(std::string* marks, size_t from, size_t to, char c) {
     if (marks->size() < to) marks->resize(to, ' ');
     for (size_t i = from; i < to; i++) {
         if ((*marks)[i] != '^') (*marks)[i] = c;
@@ -322,8 +321,9 @@ std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const So
     return out;
 }
 
-std::string parseableFixit(const std::string& rawName,  // NOLINT(bugprone-easily-swappable-parameters)
-                           const std::string& bytes, const FixIt& fixit) {
+std::string parseableFixit(
+        const std::string& rawName,  // NOLINT(bugprone-easily-swappable-parameters)
+        const std::string& bytes, const FixIt& fixit) {
     if (fixit.begin > fixit.end || fixit.end > bytes.size()) return "";
     TextPosition begin = positionOf(bytes, fixit.begin);
     TextPosition end = positionOf(bytes, fixit.end);
@@ -336,7 +336,8 @@ bool parseColorWhen(const std::string& word, ColorWhen* when) {
     static const struct {
         const char* word;
         ColorWhen when;
-    } kWords[] = {{"auto", ColorWhen::kAuto}, {"always", ColorWhen::kAlways},
+    } kWords[] = {{"auto", ColorWhen::kAuto},
+                  {"always", ColorWhen::kAlways},
                   {"never", ColorWhen::kNever}};
     for (const auto& row : kWords) {
         if (word != row.word) continue;
