@@ -152,8 +152,12 @@ TEST(Render, GivesEachNoteItsOwnLine) {
                       "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n" + line +
                       caret);
 
+    // The same lines for a caller that prints its own message line.
+    EXPECT_EQ(vesk::sourceExcerpt(d.notes[0], file, {}), line + caret);
+
     vesk::RenderOptions quiet;
     quiet.showSource = false;
+    EXPECT_EQ(vesk::sourceExcerpt(d, file, quiet), "");
     EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, quiet),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
               "only ever return the first\n"
