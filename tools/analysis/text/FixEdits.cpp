@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "SystemError.h"
 #include "text/Escape.h"
@@ -121,7 +122,17 @@ std::vector<Change> changesOf(const Lines& lines, const std::vector<FixIt>& edit
             if (after.empty() || ended(after) || last == lines.count()) break;
             last++;
         }
-        if (after != lines.text(first, last)) changes.push_back({first, last, splitLines(after)});
+        if (after != lines.text(first, last)) {
+            // Changed lines that follow changed lines are one block, all
+            // taken then all added, as diff shows them.
+            std::vector<std::string> added = splitLines(after);
+            if (!changes.empty() && changes.back().last == first) {
+                changes.back().last = last;
+                changes.back().after.insert(changes.back().after.end(), added.begin(), added.end());
+            } else {
+                changes.push_back({first, last, std::move(added)});
+            }
+        }
         next = std::max(end, next + 1);
     }
     return changes;
