@@ -99,6 +99,8 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
             {"malformed-xml", "error", 0, 10, 19, 0, 0, nullptr, "</PackageProfiles>"},
             {"note-lookup-misnamed", "note", 0, 4, 4, 4, 11, "package",
              "  <package name=\"com.b\"></package>"},
+            {"extra-attribute", "warning", 0, 9, 1, 10, 1, "lines\"/>\n",
+             "lines\"/>\n</PackageProfiles>"},
             {"name-character", "error", 1, 1, 15, 0, 0, nullptr, nullptr},
     };
     JsonValue run = sampleRun();
@@ -189,7 +191,7 @@ TEST(Sarif, MessagesKeepEveryCharacterSafely) {
     EXPECT_EQ(run["results"][4]["message"]["text"].text,
               "name 'caf\xc3\xa9\\t\\[x\\](1) \\\\ \"\xef\xbf\xbd' holds U+0009, a blank, control "
               "or non-ASCII character; no package name does.");
-    EXPECT_EQ(run["results"][8]["message"]["text"].text,
+    EXPECT_EQ(run["results"][9]["message"]["text"].text,
               "name 'caf\xef\xbf\xbd' holds U+00E9, a blank, control or non-ASCII character; no "
               "package name does.");
 }

@@ -63,6 +63,8 @@ std::vector<Diagnostic> profileDiagnostics() {
     list.push_back(at(DiagId::malformed_xml, 10, 19, 254, 0, {"junk after document element"}));
     list.push_back(at(DiagId::note_lookup_misnamed, 4, 4, 73, 7,
                       {"lookup", "com.b", "package", "name", "Package"}));
+    // A fault that takes its line's end.
+    list.push_back(at(DiagId::extra_attribute, 9, 1, 227, 9, {"lines"}));
     return list;
 }
 

@@ -200,12 +200,13 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     if (to > from) region.set("snippet", textOf(snippetOf(bytes, from, to)));
     physical.set("region", std::move(region));
 
-    // The whole lines the fault stands on, for a viewer that shows context.
+    // The whole lines the fault stands on, for a viewer that shows context:
+    // with the line after it when the fault takes a line's end, so that the
+    // context holds the region whole.
     size_t lineStart = lineStartOf(bytes, from);
-    size_t lineEnd = lineEndOf(bytes, to > from ? to - 1 : from);
-    while (lineEnd > lineStart && (bytes[lineEnd - 1] == '\n' || bytes[lineEnd - 1] == '\r')) {
-        lineEnd--;
-    }
+    size_t lineEnd = lineEndOf(bytes, to);
+    if (lineEnd > to && bytes[lineEnd - 1] == '\n') lineEnd--;
+    if (lineEnd > to && bytes[lineEnd - 1] == '\r') lineEnd--;
     unsigned long lastLine =
             lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
     Json context = Json::object().set("startLine", Json::number(begin.line));

@@ -218,7 +218,7 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
         }
         size_t from = line.columnAt(fixit.begin);
         mark(&marks, from, line.columnAfter(fixit.end), '~');
-        if (fixit.text.empty() || from < first) continue;
+        if (fixit.text.empty() || from < first || from >= last) continue;
         size_t at = from - first;
         size_t gap = hints.empty() ? 0 : 1;
         if (at < hints.size() + gap) continue;
