@@ -11,9 +11,10 @@ namespace vesk {
 
 constexpr uint32_t kNotACharacter = 0xffffffff;
 
-// The length of the UTF-8 sequence at bytes[i] (1 to 4, never past end) and
-// its code point in *codePoint; an ill-formed sequence (overlong, a
-// surrogate, cut short by end) counts as one byte of kNotACharacter.
+// The length of the UTF-8 sequence at bytes[i] (1 to 4, never past end; 0
+// only when i is at end) and its code point in *codePoint; an ill-formed
+// sequence (overlong, a surrogate, cut short by end) counts as one byte of
+// kNotACharacter.
 size_t decodeUtf8(const std::string& bytes, size_t i, size_t end, uint32_t* codePoint);
 
 // Appends codePoint in UTF-8.
