@@ -1,5 +1,7 @@
 #include "names/Characters.h"
 
+#include "names/Utf8.h"
+
 #include <android-base/stringprintf.h>
 
 namespace vesk {
@@ -25,28 +27,13 @@ const Lookalike kLookalikes[] = {
 
 }  // namespace
 
-size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xf0 && lead <= 0xf4) return 4;
-    if (lead >= 0xe0 && lead < 0xf0) return 3;
-    if (lead >= 0xc2 && lead < 0xe0) return 2;
-    return 1;
-}
-
 std::vector<uint32_t> codePoints(const std::string& text) {
     std::vector<uint32_t> points;
     for (size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = sequenceLength(lead);
-        bool whole = i + length <= text.size();
-        for (size_t k = 1; whole && k < length; k++) {
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-        }
-        if (!whole) length = 1;
-        uint32_t point = length == 1 ? lead : lead & (0x7fu >> length);
-        for (size_t k = 1; k < length; k++) {
-            point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
-        }
-        points.push_back(point);
+        uint32_t point = 0;
+        size_t length = decodeUtf8(text, i, text.size(), &point);
+        // A stray byte stands for itself, so it is named by its value.
+        points.push_back(point == kNotACharacter ? static_cast<unsigned char>(text[i]) : point);
         i += length;
     }
     return points;

@@ -14,9 +14,6 @@ namespace vesk {
 // stray byte of ill-formed text counts as one code point of its own value.
 std::vector<uint32_t> codePoints(const std::string& text);
 
-// Bytes of the UTF-8 sequence that starts with lead (1 for a stray byte).
-size_t sequenceLength(unsigned char lead);
-
 // "U+00A0"
 std::string codePointName(uint32_t codePoint);
 

@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include "names/Characters.h"
+#include "names/Utf8.h"
 #include "rules/Rules.h"
 
 namespace vesk {
@@ -102,10 +103,11 @@ bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* e
     if (c >= 0x20 && c < 0x80) return false;
     size_t start = constructStart(bytes, errorOffset);
     if (start >= bytes.size() || bytes[start] != '<') return false;
-    std::vector<uint32_t> points = codePoints(bytes.substr(errorOffset, sequenceLength(c)));
-    error->length = sequenceLength(c);
+    uint32_t point = 0;
+    error->length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
+    if (point == kNotACharacter) point = c;
     error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
-                                        {codePointName(points[0])}, error->length));
+                                        {codePointName(point)}, error->length));
     return true;
 }
 

@@ -1,0 +1,345 @@
+// The source view under a diagnostic: where the caret lands among tabs,
+// controls, multibyte and wide characters; the window of a long line; a
+// note's own line; fix-it hints, in the view and as "fix-it:" lines; colour.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "text/SourceView.h"
+#include "names/Utf8.h"
+
+namespace {
+
+using vesk::DiagId;
+using vesk::Diagnostic;
+using vesk::FixIt;
+using vesk::Level;
+
+Diagnostic diagnostic(DiagId id, unsigned long line, unsigned long column, size_t offset,
+                      size_t length, std::vector<std::string> args,
+                      std::vector<FixIt> fixits = {}) {
+    Diagnostic d{
+            id, {line, column, column, offset}, length, std::move(args), {}, std::move(fixits)};
+    return d;
+}
+
+std::string spaces(size_t n) {
+    return std::string(n, ' ');
+}
+
+const char kRejected[] = "p.xml:1:11: error: rejected Package: its first attribute is not 'name'\n";
+const std::string kTabbed = "\t<Package naem=\"com.a\"/>\n";
+const Diagnostic kTabbedDiagnostic =
+        diagnostic(DiagId::rejected_element, 1, 11, 10, 4,
+                   {"Package", "its first attribute is not 'name'"}, {{10, 14, "name"}});
+
+// A line of 263 columns whose window, 40 wide, would start inside the wide
+// character at columns 167-168.
+std::string longLine() {
+    return std::string(167, 'a') + "\xe7\x9b\xb8" + std::string(31, 'b') + "XYZ" +
+           std::string(60, 'c') + "\n";
+}
+
+struct RenderCase {
+    const char* label;
+    std::string content;
+    Diagnostic diagnostic;
+    Level level;
+    bool readable;
+    size_t width;
+    std::string expected;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const std::vector<RenderCase>& renderCases() {
+    static const std::vector<RenderCase> kCases = {
+            {"a tab before the fault widens to the next stop", kTabbed, kTabbedDiagnostic,
+             Level::kError, true, 160,
+             kRejected + spaces(8) + "<Package naem=\"com.a\"/>\n" + spaces(17) + "^~~~\n" +
+                     spaces(17) + "name\n"},
+            {"a control character is shown escaped and the caret stays after it",
+             "<Package\x01 name=\"a\"/>\n",
+             diagnostic(DiagId::extra_attribute, 1, 11, 10, 8, {"name"}), Level::kWarning, true,
+             160,
+             "p.xml:1:11: warning: attribute 'name' after the required ones is ignored "
+             "[-Wextra-attribute]\n"
+             "<Package\\x01 name=\"a\"/>\n" +
+                     spaces(13) + "^~~~~~~~\n"},
+            {"a two-byte character counts one column",
+             "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n",
+             diagnostic(DiagId::extra_attribute, 1, 26, 26, 5, {"x"}), Level::kWarning, true, 160,
+             "p.xml:1:26: warning: attribute 'x' after the required ones is ignored "
+             "[-Wextra-attribute]\n"
+             "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n" +
+                     spaces(25) + "^~~~~\n"},
+            {"a wide character counts two columns",
+             "<Package name=\"\xe7\x9b\xb8\xe6\x9c\xba\" x=\"1\"/>\n",
+             diagnostic(DiagId::extra_attribute, 1, 20, 23, 5, {"x"}), Level::kWarning, true, 160,
+             "p.xml:1:20: warning: attribute 'x' after the required ones is ignored "
+             "[-Wextra-attribute]\n"
+             "<Package name=\"\xe7\x9b\xb8\xe6\x9c\xba\" x=\"1\"/>\n" +
+                     spaces(21) + "^~~~~\n"},
+            {"a zero-width space is shown by its code point, under a caret",
+             "<Package name=\"com.a\xe2\x80\x8b\"/>\n",
+             diagnostic(DiagId::name_character, 1, 21, 20, 3,
+                        {"name", "com.a\xe2\x80\x8b", "U+200B"}),
+             Level::kError, true, 160,
+             "p.xml:1:21: error: name 'com.a\xe2\x80\x8b' holds U+200B, a blank, control or "
+             "non-ASCII character; no package name does\n"
+             "<Package name=\"com.a<U+200B>\"/>\n" +
+                     spaces(20) + "^~~~~~~~\n"},
+            {"a CRLF line is shown without its CR", "<A b=\"1\"/>\r\n<B/>\r\n",
+             diagnostic(DiagId::extra_attribute, 1, 4, 3, 5, {"b"}), Level::kWarning, true, 160,
+             "p.xml:1:4: warning: attribute 'b' after the required ones is ignored "
+             "[-Wextra-attribute]\n"
+             "<A b=\"1\"/>\n" +
+                     spaces(3) + "^~~~~\n"},
+            {"a long line is a window that starts after a wide character, not inside it",
+             longLine(), diagnostic(DiagId::extra_attribute, 1, 200, 201, 3, {"XYZ"}),
+             Level::kWarning, true, 40,
+             "p.xml:1:200: warning: attribute 'XYZ' after the required ones is ignored "
+             "[-Wextra-attribute]\n" +
+                     std::string(31, 'b') + "XYZ" + std::string(6, 'c') + "\n" + spaces(31) +
+                     "^~~\n"},
+            {"a fault at the end of a line puts the caret past it", "<Packages>\n",
+             diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}), Level::kError,
+             true, 160,
+             "p.xml:1:11: error: malformed XML: no element found; nothing after it is loaded\n"
+             "<Packages>\n" +
+                     spaces(10) + "^\n"},
+            {"an unreadable file shows no source", kTabbed, kTabbedDiagnostic, Level::kError, false,
+             160, kRejected},
+            {"a place without an offset shows no source", kTabbed,
+             diagnostic(DiagId::rejected_element, 1, 11, vesk::kNoOffset, 4,
+                        {"Package", "its first attribute is not 'name'"}),
+             Level::kError, true, 160, kRejected},
+    };
+    return kCases;
+}
+
+class Render : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
+    const RenderCase& c = GetParam();
+    vesk::SourceFile file{"p.xml", &c.content, c.readable, ""};
+    vesk::RenderOptions options;
+    options.sourceWidth = c.width;
+    EXPECT_EQ(vesk::renderDiagnostic(c.diagnostic, c.level, file, options), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Render, ::testing::ValuesIn(renderCases()));
+
+TEST(Render, GivesEachNoteItsOwnLine) {
+    std::string content = "<Package name=\"com.a\"/>\n<Package name=\"com.a\"/>\n";
+    Diagnostic d = diagnostic(DiagId::duplicate_name, 2, 16, 39, 5, {"com.a", "name", "Package"});
+    d.notes.push_back(
+            diagnostic(DiagId::note_earlier_name, 1, 16, 15, 5, {"Package", "name", "com.a"}));
+    vesk::SourceFile file{"p.xml", &content, true, ""};
+    std::string line = "<Package name=\"com.a\"/>\n";
+    std::string caret = spaces(15) + "^~~~~\n";
+    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, {}),
+              "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
+              "only ever return the first\n" +
+                      line + caret +
+                      "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n" + line +
+                      caret);
+
+    // The same lines for a caller that prints its own message line.
+    EXPECT_EQ(vesk::sourceExcerpt(d.notes[0], file, {}), line + caret);
+
+    vesk::RenderOptions quiet;
+    quiet.showSource = false;
+    EXPECT_EQ(vesk::sourceExcerpt(d, file, quiet), "");
+    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, quiet),
+              "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
+              "only ever return the first\n"
+              "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
+}
+
+TEST(Render, PrintsParseableFixitsAsClangDoes) {
+    vesk::SourceFile file{"p.xml", &kTabbed, true, ""};
+    vesk::RenderOptions options;
+    options.parseableFixits = true;
+    EXPECT_EQ(vesk::renderDiagnostic(kTabbedDiagnostic, Level::kError, file, options),
+              kRejected + spaces(8) + "<Package naem=\"com.a\"/>\n" + spaces(17) + "^~~~\n" +
+                      spaces(17) + "name\n" + "fix-it:\"p.xml\":{1:11-1:15}:\"name\"\n");
+
+    // Byte columns past a multibyte character; the name and the text in
+    // llvm's escapes (octal for every byte outside printable ASCII).
+    std::string content = "<P n=\"\xc3\xa9\" x=\"1\"/>\nsecond\n";
+    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, {10, 15, "a\tb\"\n"}),
+              "fix-it:\"d\\\\\\303\\251 \\\"q\\\".xml\":{1:11-1:16}:\"a\\tb\\\"\\n\"");
+    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {18, 18, ""}),
+              "fix-it:\"p.xml\":{2:1-2:1}:\"\"");
+    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {3, content.size() + 1, ""}), "");
+}
+
+TEST(Render, ColoursAsGccDoesOnlyWhenAsked) {
+    std::string content = "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n";
+    Diagnostic d = diagnostic(DiagId::extra_attribute, 1, 26, 26, 5, {"x"}, {{25, 31, ""}});
+    d.notes.push_back(diagnostic(DiagId::note_missing_attribute, 1, 2, 1, 7, {"fpsRange"}));
+    vesk::SourceFile file{"p.xml", &content, true, ""};
+    vesk::RenderOptions options;
+    options.color = true;
+    std::string line = "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n";
+    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kWarning, file, options),
+              "\033[1mp.xml:1:26:\033[0m \033[1;35mwarning:\033[0m attribute 'x' after the "
+              "required ones is ignored [\033[1;35m-Wextra-attribute\033[0m]\n" +
+                      line + spaces(24) + "\033[1;32m~^~~~~\033[0m\n" +
+                      "\033[1mp.xml:1:2:\033[0m \033[1;36mnote:\033[0m missing attribute "
+                      "'fpsRange'\n" +
+                      line + " \033[1;32m^~~~~~~\033[0m\n");
+    // Made an error, the warning names -Werror in red.
+    std::string promoted = vesk::renderDiagnostic(d, Level::kError, file, options);
+    EXPECT_EQ(promoted.substr(0, promoted.find('\n')),
+              "\033[1mp.xml:1:26:\033[0m \033[1;31merror:\033[0m attribute 'x' after the "
+              "required ones is ignored [\033[1;31m-Werror,-Wextra-attribute\033[0m]");
+    options.color = false;
+    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kWarning, file, options).find('\033'),
+              std::string::npos);
+}
+
+TEST(Color, WordsOfTheColorOption) {
+    struct {
+        const char* word;
+        bool known;
+        vesk::ColorWhen when;
+    } const kWords[] = {{"always", true, vesk::ColorWhen::kAlways},
+                        {"never", true, vesk::ColorWhen::kNever},
+                        {"auto", true, vesk::ColorWhen::kAuto},
+                        {"yes", false, vesk::ColorWhen::kAuto},
+                        {"", false, vesk::ColorWhen::kAuto}};
+    for (const auto& row : kWords) {
+        vesk::ColorWhen when = vesk::ColorWhen::kAuto;
+        EXPECT_EQ(vesk::parseColorWhen(row.word, &when), row.known) << row.word;
+        if (row.known) {
+            EXPECT_EQ(when, row.when) << row.word;
+        }
+    }
+}
+
+// The environment of one case, put back as it was after it.
+class ColorEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"NO_COLOR", "TERM"}) {
+            const char* value = getenv(name);
+            mSaved.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        }
+        unsetenv("NO_COLOR");
+        setenv("TERM", "xterm", 1);
+        mTerminal = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(mTerminal, 0);
+        ASSERT_EQ(grantpt(mTerminal), 0);
+        ASSERT_EQ(unlockpt(mTerminal), 0);
+        ASSERT_EQ(pipe(mPipe), 0);
+    }
+    void TearDown() override {
+        for (const Saved& saved : mSaved) {
+            if (saved.set) {
+                setenv(saved.name, saved.value.c_str(), 1);
+            } else {
+                unsetenv(saved.name);
+            }
+        }
+        if (mTerminal >= 0) close(mTerminal);
+        for (int fd : mPipe) {
+            if (fd >= 0) close(fd);
+        }
+    }
+
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> mSaved;
+    int mTerminal = -1;
+    int mPipe[2] = {-1, -1};
+};
+
+TEST_F(ColorEnvironment, AutoColoursOnlyATerminalAndHonoursNoColor) {
+    using vesk::colorWanted;
+    using vesk::ColorWhen;
+    EXPECT_TRUE(colorWanted(ColorWhen::kAuto, mTerminal));
+    EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mPipe[1]));
+    EXPECT_TRUE(colorWanted(ColorWhen::kAlways, mPipe[1]));
+    EXPECT_FALSE(colorWanted(ColorWhen::kNever, mTerminal));
+
+    setenv("NO_COLOR", "", 1);  // set but empty asks nothing
+    EXPECT_TRUE(colorWanted(ColorWhen::kAuto, mTerminal));
+    setenv("NO_COLOR", "1", 1);
+    EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mTerminal));
+    EXPECT_TRUE(colorWanted(ColorWhen::kAlways, mTerminal));  // the option is the last word
+    unsetenv("NO_COLOR");
+    setenv("TERM", "dumb", 1);
+    EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mTerminal));
+}
+
+}  // namespace
+
+namespace {
+
+bool wellFormed(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += vesk::decodeUtf8(text, i, text.size(), &c);
+        if (c == vesk::kNotACharacter) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t newline; (newline = text.find('\n', start)) != std::string::npos;
+         start = newline + 1) {
+        lines.push_back(text.substr(start, newline - start));
+    }
+    return lines;
+}
+
+// Every place in a line of tabs, controls, wide, invisible and ill-formed
+// characters, with every length and window: the view is well-formed UTF-8
+// whatever the file held, one caret, and a window is a piece of the whole.
+TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
+    std::string content = std::string("a\tb\x01\xe7\x9b\xb8z\xe2\x80\x8b\xc3\xa9\xff\xe0\x80") +
+                          std::string(30, 'x') + "\xe6\x9c\xba\t\\end\r\nnext\n";
+    vesk::SourceFile file{"p.xml", &content, true, ""};
+    for (size_t offset = 0; offset <= content.size(); offset++) {
+        for (size_t length : {0, 1, 4, 1000}) {
+            Diagnostic d = diagnostic(
+                    DiagId::extra_attribute, 1, 1, offset, length, {"x"},
+                    {{offset, std::min(offset + length, content.size()), "\xe2\x80\x8bhint"}});
+            vesk::RenderOptions whole;
+            whole.sourceWidth = 0;
+            std::vector<std::string> full =
+                    linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, whole));
+            ASSERT_GE(full.size(), 3u) << offset;
+            for (size_t width : {8, 13, 40}) {
+                vesk::RenderOptions options;
+                options.sourceWidth = width;
+                std::vector<std::string> lines =
+                        linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, options));
+                ASSERT_GE(lines.size(), 3u) << offset;
+                const std::string& shown = lines[1];
+                const std::string& caret = lines[2];
+                EXPECT_TRUE(wellFormed(shown)) << offset << " " << length << " " << width;
+                EXPECT_NE(full[1].find(shown), std::string::npos) << offset << " " << width;
+                EXPECT_EQ(std::count(caret.begin(), caret.end(), '^'), 1) << offset << " " << width;
+                EXPECT_EQ(caret.find_first_not_of(" ^~"), std::string::npos) << offset;
+                EXPECT_LE(caret.size(), width + 1) << offset << " " << width;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "text/FixEdits.h"
+
+#include <android-base/file.h>
+#include <android-base/scopeguard.h>
+#include <android-base/stringprintf.h>
+#include <android-base/unique_fd.h>
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "SystemError.h"
+#include "text/Escape.h"
+
+using android::base::StringPrintf;
+
+namespace vesk {
+
+namespace {
+
+// Two edits whose order in the file would be a guess, or that touch the
+// same bytes.
+bool conflict(const FixIt& a, const FixIt& b) {
+    return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
+}
+
+void collectInto(const Diagnostic& diagnostic, size_t fileSize, std::vector<FixIt>* kept) {
+    bool usable = !diagnostic.fixits.empty();
+    for (size_t i = 0; usable && i < diagnostic.fixits.size(); i++) {
+        const FixIt& fixit = diagnostic.fixits[i];
+        usable = fixit.begin <= fixit.end && fixit.end <= fileSize;
+        for (size_t j = 0; usable && j < i; j++) usable = !conflict(fixit, diagnostic.fixits[j]);
+        for (size_t j = 0; usable && j < kept->size(); j++) usable = !conflict(fixit, (*kept)[j]);
+    }
+    if (usable) kept->insert(kept->end(), diagnostic.fixits.begin(), diagnostic.fixits.end());
+    for (const Diagnostic& note : diagnostic.notes) collectInto(note, fileSize, kept);
+}
+
+// The file's lines, each with its '\n' where it has one.
+struct Lines {
+    explicit Lines(const std::string& bytes) : bytes(bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            starts.push_back(at);
+            size_t newline = bytes.find('\n', at);
+            at = newline == std::string::npos ? bytes.size() : newline + 1;
+        }
+    }
+    size_t count() const { return starts.size(); }
+    size_t startOf(size_t line) const { return line < count() ? starts[line] : bytes.size(); }
+    size_t endOf(size_t line) const { return startOf(line + 1); }
+    // The line that holds offset; count() for the end of a file whose last
+    // line is ended.
+    size_t lineOf(size_t offset) const {
+        if (offset >= bytes.size()) {
+            bool ended = bytes.empty() || bytes.back() == '\n';
+            return ended ? count() : count() - 1;
+        }
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                   starts.begin()) -
+               1;
+    }
+    std::string text(size_t first, size_t last) const {
+        return bytes.substr(startOf(first), startOf(last) - startOf(first));
+    }
+
+    const std::string& bytes;
+    std::vector<size_t> starts;
+};
+
+bool ended(const std::string& line) {
+    return !line.empty() && line.back() == '\n';
+}
+
+// Whole lines [first, last) of the file and what the edits make of them.
+struct Change {
+    size_t first;
+    size_t last;
+    std::vector<std::string> after;
+};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t newline = text.find('\n', at);
+        size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// The edits grouped into changes of whole lines, none sharing a line.
+std::vector<Change> changesOf(const Lines& lines, const std::vector<FixIt>& edits) {
+    std::vector<Change> changes;
+    size_t next = 0;
+    while (next < edits.size()) {
+        size_t first = lines.lineOf(edits[next].begin);
+        size_t last = std::min(lines.count(), first + 1);
+        size_t end = next;
+        std::string after;
+        for (;;) {
+            // Every edit that starts on the lines taken, and one at the very
+            // end of the file, belongs to them.
+            while (end < edits.size() &&
+                   (edits[end].begin < lines.startOf(last) ||
+                    (last == lines.count() && edits[end].begin == lines.bytes.size()))) {
+                const FixIt& edit = edits[end++];
+                size_t lastByte = edit.end > edit.begin ? edit.end - 1 : edit.begin;
+                last = std::max(last, std::min(lines.count(), lines.lineOf(lastByte) + 1));
+            }
+            after = lines.text(first, last);
+            size_t base = lines.startOf(first);
+            for (size_t i = end; i-- > next;) {
+                after.replace(edits[i].begin - base, edits[i].end - edits[i].begin, edits[i].text);
+            }
+            // An edit that took a line's '\n' joins the next line to it.
+            if (after.empty() || ended(after) || last == lines.count()) break;
+            last++;
+        }
+        if (after != lines.text(first, last)) {
+            // Changed lines that follow changed lines are one block, all
+            // taken then all added, as diff shows them.
+            std::vector<std::string> added = splitLines(after);
+            if (!changes.empty() && changes.back().last == first) {
+                changes.back().last = last;
+                changes.back().after.insert(changes.back().after.end(), added.begin(), added.end());
+            } else {
+                changes.push_back({first, last, std::move(added)});
+            }
+        }
+        next = std::max(end, next + 1);
+    }
+    return changes;
+}
+
+void appendLine(char sign, const std::string& line, std::string* out) {
+    *out += sign;
+    *out += line;
+    if (!ended(line)) *out += "\n\\ No newline at end of file\n";
+}
+
+// A hunk's range as diff writes it: "3,7"; "3" for one line; "2,0" for none,
+// naming the line before it.
+std::string range(size_t start, size_t count) {
+    if (count == 1) return std::to_string(start + 1);
+    size_t shown = count == 0 ? start : start + 1;
+    return std::to_string(shown) + "," + std::to_string(count);
+}
+
+// A name as git writes it in a diff header: quoted, with C escapes, when it
+// holds a blank, a quote, a backslash, a control or a non-ASCII byte.
+std::string headerName(const std::string& prefix, const std::string& name) {
+    std::string path = prefix + name;
+    bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+        unsigned char u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) return path;
+    std::string quoted = "\"";
+    for (char c : path) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (u < 0x20 || u >= 0x7f) {
+            quoted += StringPrintf("\\%03o", u);
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+constexpr size_t kContext = 3;
+
+// edits less any out of bytes or out of file order, as a caller might pass
+// them; collectFixIts never gives such.
+std::vector<FixIt> orderedEdits(const std::string& bytes, const std::vector<FixIt>& edits) {
+    std::vector<FixIt> ordered;
+    for (const FixIt& edit : edits) {
+        if (edit.begin > edit.end || edit.end > bytes.size()) continue;
+        if (!ordered.empty() &&
+            (edit.begin < ordered.back().end || conflict(edit, ordered.back()))) {
+            continue;
+        }
+        ordered.push_back(edit);
+    }
+    return ordered;
+}
+
+}  // namespace
+
+std::vector<FixIt> collectFixIts(const std::vector<Diagnostic>& diagnostics, size_t fileSize) {
+    std::vector<FixIt> kept;
+    for (const Diagnostic& diagnostic : diagnostics) collectInto(diagnostic, fileSize, &kept);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const FixIt& a, const FixIt& b) { return a.begin < b.begin; });
+    return kept;
+}
+
+std::string appliedFixIts(const std::string& bytes, const std::vector<FixIt>& edits) {
+    std::string out;
+    size_t copied = 0;
+    for (const FixIt& edit : orderedEdits(bytes, edits)) {
+        out.append(bytes, copied, edit.begin - copied);
+        out += edit.text;
+        copied = edit.end;
+    }
+    out.append(bytes, copied, std::string::npos);
+    return out;
+}
+
+std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swappable-parameters)
+                        const std::string& bytes, const std::vector<FixIt>& edits) {
+    Lines lines(bytes);
+    std::vector<Change> changes = changesOf(lines, orderedEdits(bytes, edits));
+    if (changes.empty()) return "";
+    std::string out = "--- " + headerName("a/", name) + "\n+++ " + headerName("b/", name) + "\n";
+    long shift = 0;  // lines the hunks so far added, less those they took
+    for (size_t first = 0; first < changes.size();) {
+        // Changes closer than twice the context share a hunk, as diff's do.
+        size_t last = first + 1;
+        while (last < changes.size() &&
+               changes[last].first - changes[last - 1].last <= 2 * kContext) {
+            last++;
+        }
+        size_t from = changes[first].first > kContext ? changes[first].first - kContext : 0;
+        size_t to = std::min(lines.count(), changes[last - 1].last + kContext);
+        std::string body;
+        size_t line = from;
+        long added = 0;
+        for (size_t i = first; i < last; i++) {
+            for (; line < changes[i].first; line++)
+                appendLine(' ', lines.text(line, line + 1), &body);
+            for (; line < changes[i].last; line++)
+                appendLine('-', lines.text(line, line + 1), &body);
+            for (const std::string& after : changes[i].after) appendLine('+', after, &body);
+            added += static_cast<long>(changes[i].after.size()) -
+                     static_cast<long>(changes[i].last - changes[i].first);
+        }
+        for (; line < to; line++) appendLine(' ', lines.text(line, line + 1), &body);
+        size_t count = to - from;
+        out += "@@ -" + range(from, count) + " +" +
+               range(static_cast<size_t>(static_cast<long>(from) + shift),
+                     static_cast<size_t>(static_cast<long>(count) + added)) +
+               " @@\n" + body;
+        shift += added;
+        first = last;
+    }
+    return out;
+}
+
+bool replaceFile(const std::string& path,  // NOLINT(bugprone-easily-swappable-parameters)
+                 const std::string& bytes, std::string* error) {
+    std::string shown = escaped(path);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        *error = StringPrintf("cannot write %s: %s", shown.c_str(), systemError(errno).c_str());
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        *error = StringPrintf("%s is a symlink; it is left as it is, and so is what it points to",
+                              shown.c_str());
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = StringPrintf("%s is not a regular file; it is left as it is", shown.c_str());
+        return false;
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Hidden beside the file, so that the rename stays on its file system
+    // and a directory listing taken meanwhile does not show it as a profile.
+    std::string temp = dir + "/." + base + ".fix-XXXXXX";
+    if (base.size() + 12 > NAME_MAX) temp = dir + "/.vesk-fix-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    android::base::unique_fd fd(mkstemp(name.data()));
+    if (fd.get() < 0) {
+        *error = StringPrintf("cannot write a temporary file beside %s: %s", shown.c_str(),
+                              systemError(errno).c_str());
+        return false;
+    }
+    auto removeTemporary = android::base::make_scope_guard([&name] { unlink(name.data()); });
+    auto fail = [&](const char* what) {
+        *error = StringPrintf("cannot %s %s: %s; it is left as it was", what, shown.c_str(),
+                              systemError(errno).c_str());
+        return false;
+    };
+    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("keep the mode of");
+    struct stat made;
+    if (fstat(fd.get(), &made) != 0) return fail("write the fixed copy of");
+    if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+        fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        return fail("keep the owner of");
+    }
+    // fchown may clear set-id bits; the mode is set again after it.
+    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("keep the mode of");
+    if (!android::base::WriteStringToFd(bytes, fd.get())) return fail("write the fixed copy of");
+    if (fsync(fd.get()) != 0) return fail("write the fixed copy of");
+    // A close that fails (a full disk on NFS) is a failed write; unique_fd
+    // would not say.
+    if (close(fd.release()) != 0) return fail("write the fixed copy of");
+    if (rename(name.data(), path.c_str()) != 0) return fail("replace");
+    removeTemporary.Disable();
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,403 @@
+#include "text/Sarif.h"
+
+#include <android-base/stringprintf.h>
+
+#include <memory>
+#include <utility>
+
+#include "text/DiagnosticText.h"
+#include "text/Escape.h"
+#include "names/Utf8.h"
+
+namespace vesk {
+
+namespace {
+
+// Just enough of a JSON value to build the log in order and print it
+// indented, so that a validator's line numbers point somewhere readable.
+class Json {
+public:
+    static Json object() { return Json(kObject); }
+    static Json array() { return Json(kArray); }
+    static Json string(const std::string& text) { return Json(kLiteral, jsonQuoted(text)); }
+    static Json number(unsigned long long value) { return Json(kLiteral, std::to_string(value)); }
+    static Json boolean(bool value) { return Json(kLiteral, value ? "true" : "false"); }
+
+    Json& set(const std::string& key, Json value) {
+        mMembers.emplace_back(key, std::move(value));
+        return *this;
+    }
+    Json& add(Json value) {
+        mMembers.emplace_back("", std::move(value));
+        return *this;
+    }
+    bool empty() const { return mMembers.empty(); }
+
+    void print(std::string* out, size_t depth) const {
+        if (mKind == kLiteral) {
+            *out += mLiteral;
+            return;
+        }
+        *out += mKind == kObject ? '{' : '[';
+        for (size_t i = 0; i < mMembers.size(); i++) {
+            *out += i == 0 ? "\n" : ",\n";
+            out->append(2 * (depth + 1), ' ');
+            if (mKind == kObject) *out += jsonQuoted(mMembers[i].first) + ": ";
+            mMembers[i].second.print(out, depth + 1);
+        }
+        if (!mMembers.empty()) {
+            *out += '\n';
+            out->append(2 * depth, ' ');
+        }
+        *out += mKind == kObject ? '}' : ']';
+    }
+
+private:
+    enum Kind { kObject, kArray, kLiteral };
+    explicit Json(Kind kind, std::string literal = "")
+        : mKind(kind), mLiteral(std::move(literal)) {}
+
+    Kind mKind;
+    std::string mLiteral;
+    std::vector<std::pair<std::string, Json>> mMembers;
+};
+
+Json textOf(const std::string& text) {
+    return Json::object().set("text", Json::string(text));
+}
+
+const char* sarifLevel(Level level) {
+    switch (level) {
+        case Level::kNote:
+            return "note";
+        case Level::kWarning:
+            return "warning";
+        default:
+            return "error";
+    }
+}
+
+// Messages in a log are sentences, as validators and viewers want them; '['
+// and ']' are escaped, since a viewer reads "[text](n)" as a link.
+std::string sentence(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '[' || c == ']') out += '\\';
+        out += c;
+    }
+    if (out.empty() || out.back() != '.') out += '.';
+    return out;
+}
+
+// "duplicate_name" as a rule's friendly name: "DuplicateName".
+std::string friendlyName(const char* id) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = id; *c != '\0'; c++) {
+        if (*c == '_') {
+            upper = true;
+            continue;
+        }
+        name += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return name;
+}
+
+// The catalogue's format as a description: each argument as "…", since the
+// rule stands for every message it gives.
+std::string descriptionOf(const DiagInfo& info) {
+    std::string text;
+    for (const char* c = info.format; *c != '\0'; c++) {
+        if (c[0] == '%' && c[1] >= '0' && c[1] <= '9') {
+            text += "\xe2\x80\xa6";
+            c++;
+            continue;
+        }
+        text += *c;
+    }
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return sentence(text);
+}
+
+Json ruleOf(DiagId id) {
+    const DiagInfo& info = infoOf(id);
+    std::string description = descriptionOf(info);
+    std::string verdict = info.failsDeviceTest
+                                  ? " The device test of the shipped file fails on it."
+                                  : " The device test of the shipped file does not fail on it.";
+    return Json::object()
+            .set("id", Json::string(flagOf(id)))
+            .set("name", Json::string(friendlyName(info.id)))
+            .set("shortDescription", textOf(description))
+            .set("fullDescription", textOf(description + verdict))
+            .set("defaultConfiguration",
+                 Json::object().set("level", Json::string(sarifLevel(info.level))));
+}
+
+// The bytes [begin, end) as text; an ill-formed byte becomes U+FFFD when
+// jsonQuoted prints it.
+std::string snippetOf(const std::string& bytes, size_t begin, size_t end) {
+    return bytes.substr(begin, end - begin);
+}
+
+struct Artifact {
+    const SarifFile* file;
+    std::string uri;
+    size_t index;
+
+    Json location() const {
+        return Json::object().set("uri", Json::string(uri)).set("index", Json::number(index));
+    }
+    // An offset that lies within the file's text.
+    bool holds(size_t offset) const {
+        return file->readable && file->bytes != nullptr && offset != kNoOffset &&
+               offset <= file->bytes->size();
+    }
+};
+
+// A text region by line and column; with bytes, from begin to end.
+Json regionOf(const TextPosition& begin, const TextPosition* end) {
+    Json region = Json::object()
+                          .set("startLine", Json::number(begin.line))
+                          .set("startColumn", Json::number(begin.column));
+    if (end == nullptr) return region;
+    return region.set("endLine", Json::number(end->line))
+            .set("endColumn", Json::number(end->column));
+}
+
+// at moved over the characters of bytes [from, to).
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a range's two ends
+TextPosition advanced(TextPosition at, const std::string& bytes, size_t from, size_t to) {
+    for (size_t i = from; i < to;) {
+        uint32_t c;
+        i += decodeUtf8(bytes, i, to, &c);
+        if (c == '\n') {
+            at.line++;
+            at.column = 1;
+        } else {
+            at.column++;
+        }
+    }
+    return at;
+}
+
+Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+    Json physical = Json::object().set("artifactLocation", artifact.location());
+    TextPosition begin;
+    begin.line = diagnostic.at.line;
+    begin.column = diagnostic.at.column;
+    if (!artifact.holds(diagnostic.at.offset))
+        return physical.set("region", regionOf(begin, nullptr));
+    const std::string& bytes = *artifact.file->bytes;
+    size_t from = diagnostic.at.offset;
+    size_t to = from + std::min(diagnostic.length, bytes.size() - from);
+    // Counted on from the analysis's own line and column, so that the log
+    // and the plain text never disagree.
+    TextPosition end = advanced(begin, bytes, from, to);
+    Json region = regionOf(begin, to > from ? &end : nullptr);
+    if (to > from) region.set("snippet", textOf(snippetOf(bytes, from, to)));
+    physical.set("region", std::move(region));
+
+    // The whole lines the fault stands on, for a viewer that shows context:
+    // with the line after it when the fault takes a line's end, so that the
+    // context holds the region whole.
+    size_t lineStart = lineStartOf(bytes, from);
+    size_t lineEnd = lineEndOf(bytes, to);
+    if (lineEnd > to && bytes[lineEnd - 1] == '\n') lineEnd--;
+    if (lineEnd > to && bytes[lineEnd - 1] == '\r') lineEnd--;
+    unsigned long lastLine =
+            lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
+    Json context = Json::object().set("startLine", Json::number(begin.line));
+    if (lastLine != begin.line) context.set("endLine", Json::number(lastLine));
+    context.set("snippet", textOf(snippetOf(bytes, lineStart, lineEnd)));
+    return physical.set("contextRegion", std::move(context));
+}
+
+// "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
+// fix does, for a viewer that offers it.
+std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& bytes) {
+    std::string text;
+    for (const FixIt& fixit : diagnostic.fixits) {
+        if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
+        std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
+        std::string inserted = escaped(fixit.text);
+        if (!text.empty()) text += "; ";
+        if (removed.empty()) {
+            text.append("insert '").append(inserted).append("'");
+        } else if (inserted.empty()) {
+            text.append("remove '").append(removed).append("'");
+        } else {
+            text.append("replace '")
+                    .append(removed)
+                    .append("' with '")
+                    .append(inserted)
+                    .append("'");
+        }
+    }
+    if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return sentence(text);
+}
+
+// A fix as SARIF has it: the replacement of a region of characters, with
+// the same edit by byte offset for a tool that edits bytes.
+Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+    const std::string& bytes = *artifact.file->bytes;
+    Json replacements = Json::array();
+    for (const FixIt& fixit : diagnostic.fixits) {
+        if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
+        TextPosition begin = positionOf(bytes, fixit.begin);
+        TextPosition end = positionOf(bytes, fixit.end);
+        Json deleted = regionOf(begin, &end)
+                               .set("byteOffset", Json::number(fixit.begin))
+                               .set("byteLength", Json::number(fixit.end - fixit.begin));
+        replacements.add(Json::object()
+                                 .set("deletedRegion", std::move(deleted))
+                                 .set("insertedContent", textOf(fixit.text)));
+    }
+    if (replacements.empty()) return replacements;
+    return Json::object()
+            .set("description", textOf(fixDescriptionOf(diagnostic, bytes)))
+            .set("artifactChanges",
+                 Json::array().add(Json::object()
+                                           .set("artifactLocation", artifact.location())
+                                           .set("replacements", std::move(replacements))));
+}
+
+Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifact) {
+    Json result =
+            Json::object()
+                    .set("ruleId", Json::string(flagOf(diagnostic.id)))
+                    .set("ruleIndex", Json::number(static_cast<size_t>(diagnostic.id)))
+                    .set("level", Json::string(sarifLevel(level)))
+                    .set("message", textOf(sentence(messageOf(diagnostic))))
+                    .set("locations",
+                         Json::array().add(Json::object().set(
+                                 "physicalLocation", physicalLocationOf(diagnostic, artifact))));
+    Json related = Json::array();
+    Json fixes = Json::array();
+    bool editable = artifact.file->readable && artifact.file->bytes != nullptr;
+    if (editable && !diagnostic.fixits.empty()) {
+        Json fix = fixOf(diagnostic, artifact);
+        if (!fix.empty()) fixes.add(std::move(fix));
+    }
+    for (size_t i = 0; i < diagnostic.notes.size(); i++) {
+        const Diagnostic& note = diagnostic.notes[i];
+        related.add(Json::object()
+                            .set("id", Json::number(i + 1))
+                            .set("physicalLocation", physicalLocationOf(note, artifact))
+                            .set("message", textOf(sentence(messageOf(note))))
+                            .set("properties",
+                                 Json::object().set("ruleId", Json::string(flagOf(note.id)))));
+        if (editable && !note.fixits.empty()) {
+            Json fix = fixOf(note, artifact);
+            if (!fix.empty()) fixes.add(std::move(fix));
+        }
+    }
+    if (!related.empty()) result.set("relatedLocations", std::move(related));
+    if (!fixes.empty()) result.set("fixes", std::move(fixes));
+    return result;
+}
+
+}  // namespace
+
+std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
+                     const DiagnosticOptions& options) {
+    Json rules = Json::array();
+    for (DiagId id : allDiagnostics()) rules.add(ruleOf(id));
+    Json driver = Json::object().set("name", Json::string(tool.name));
+    if (!tool.version.empty()) driver.set("version", Json::string(tool.version));
+    if (!tool.informationUri.empty())
+        driver.set("informationUri", Json::string(tool.informationUri));
+    driver.set("rules", std::move(rules));
+
+    Json artifacts = Json::array();
+    Json results = Json::array();
+    for (size_t i = 0; i < files.size(); i++) {
+        const SarifFile& file = files[i];
+        Artifact artifact{&file, uriOf(file.path), i};
+        Json entry = Json::object().set("location",
+                                        Json::object().set("uri", Json::string(artifact.uri)));
+        if (file.bytes != nullptr) entry.set("length", Json::number(file.bytes->size()));
+        entry.set("mimeType", Json::string("application/xml"));
+        if (file.readable) entry.set("encoding", Json::string("UTF-8"));
+        artifacts.add(std::move(entry));
+        if (file.diagnostics == nullptr) continue;
+        for (const Diagnostic& diagnostic : *file.diagnostics) {
+            Level level = options.levelOf(diagnostic.id);
+            if (level == Level::kIgnored) continue;
+            results.add(resultOf(diagnostic, level, artifact));
+        }
+    }
+    Json run = Json::object()
+                       .set("tool", Json::object().set("driver", std::move(driver)))
+                       .set("artifacts", std::move(artifacts))
+                       .set("results", std::move(results))
+                       .set("columnKind", Json::string("unicodeCodePoints"));
+    Json log =
+            Json::object()
+                    .set("$schema", Json::string("https://json.schemastore.org/sarif-2.1.0.json"))
+                    .set("version", Json::string("2.1.0"))
+                    .set("runs", Json::array().add(std::move(run)));
+    std::string out;
+    log.print(&out, 0);
+    return out + "\n";
+}
+
+std::string uriOf(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = !path.empty() && path[0] == '/' ? "file://" : "";
+    for (char c : path) {
+        unsigned char u = static_cast<unsigned char>(c);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 0xf];
+        }
+    }
+    return uri;
+}
+
+std::string jsonQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        size_t length = decodeUtf8(text, i, text.size(), &c);
+        i += length;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            case kNotACharacter:
+                out += "\\ufffd";
+                continue;
+        }
+        // Controls, and the two line separators that some JSON readers
+        // (JavaScript's before 2019) take as line ends.
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029) {
+            out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(c));
+            continue;
+        }
+        appendUtf8(c, &out);
+    }
+    return out + "\"";
+}
+
+}  // namespace vesk

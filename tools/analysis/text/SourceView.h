@@ -1,0 +1,60 @@
+// A diagnostic as a person reads it in a terminal, as clang and GCC print
+// theirs: its line, then the line of the file it stands on with a caret
+// under the column and '~' under the rest of the fault, then the fix-it's
+// text under the caret; the same for each note. Optionally in colour, and
+// with each fix-it also as a "fix-it:" line that editors parse.
+#pragma once
+
+#include <string>
+
+#include "rules/Diagnostic.h"
+#include "text/DiagnosticText.h"
+
+namespace vesk {
+
+struct SourceFile {
+    std::string name;                    // as printed, already escaped
+    const std::string* bytes = nullptr;  // the whole file; may be null
+    bool readable = false;               // bytes are UTF-8 (or ASCII) text
+    // The name as given, for the "fix-it:" lines, which escape it their
+    // own way; empty means name.
+    std::string rawName;
+};
+
+struct RenderOptions {
+    TextOptions text;
+    bool showSource = true;        // off: --no-source, as -fno-caret-diagnostics
+    bool color = false;            // see colorWanted()
+    bool parseableFixits = false;  // -fdiagnostics-parseable-fixits
+    // Columns of the terminal a source line is fitted into; a longer line
+    // is shown as a window around the caret. 0 shows every line whole.
+    size_t sourceWidth = 160;
+};
+
+// Every line of the diagnostic and of its notes, each ending in '\n'. The
+// source and caret lines appear where the file is readable, the place has
+// an offset and options.showSource holds.
+std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const SourceFile& file,
+                             const RenderOptions& options);
+
+// The source line that holds offset, as renderDiagnostic shows it, with the
+// caret line under it (and the fix-it line, if any, under that): for a
+// caller that prints its own message line, as the device test does. Empty
+// where the line cannot be shown.
+std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceFile& file,
+                          const RenderOptions& options);
+
+// fix-it:"FILE":{LINE:COL-LINE:COL}:"TEXT" as clang prints it: byte columns
+// from 1, the end one past the last byte replaced, FILE and TEXT escaped as
+// clang escapes them. Empty when the edit is not within bytes.
+std::string parseableFixit(const std::string& rawName, const std::string& bytes,
+                           const FixIt& fixit);
+
+enum class ColorWhen { kAuto, kAlways, kNever };
+// "always", "never" or "auto", as --color= takes them; false for another word.
+bool parseColorWhen(const std::string& word, ColorWhen* when);
+// Whether to colour what goes to fd: always and never say so; auto colours
+// a terminal only, and neither a NO_COLOR set to anything nor TERM=dumb.
+bool colorWanted(ColorWhen when, int fd);
+
+}  // namespace vesk
