@@ -1,4 +1,4 @@
-# cmake --install: the library and its header, the checker, the sample file,
+# cmake --install: the library and its header, the checker, the sample files, the README,
 # a CMake package (find_package(VeskCamProfiles)) and a pkg-config file. The
 # platform's liblog and libutils are Debian's packages; both package files
 # point at them, and nothing of them is installed here.
@@ -10,8 +10,10 @@ install(TARGETS vesk_camprofiles EXPORT VeskCamProfilesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/VeskZuvCamProfiles.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS vesk-camprofiles-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES examples/vesk_camprofiles.xml
+install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vesk_camprofiles/examples)
+# The checker's SARIF logs name it as the place to learn about the checker.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT VeskCamProfilesTargets NAMESPACE VeskCamProfiles::
   DESTINATION ${VESK_CMAKE_DIR})

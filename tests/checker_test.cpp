@@ -15,9 +15,11 @@ namespace {
 
 using ToolRun = vesk_test::ProgramRun;
 
-// Runs the checker with args; its standard input is a pipe fed with the
+// Runs the checker with args and without its source lines, which the
+// source view's own tests hold; its standard input is a pipe fed with the
 // contents of stdinFile when one is given.
-ToolRun check(const std::vector<std::string>& args, const std::string& stdinFile = "") {
+ToolRun check(std::vector<std::string> args, const std::string& stdinFile = "") {
+    args.insert(args.begin(), "--no-source");
     return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
 }
 

@@ -14,8 +14,10 @@ namespace vesk {
 
 const char kCheckerUsage[] =
         "usage: vesk-camprofiles-check [--lookup NAME]... [--evicted NAME]... [--quiet]\n"
-        "                              [--strict] [-Werror[=ID]] [-Wno-ID]\n"
-        "                              [--column-unit=char|byte] FILE...\n"
+        "                              [--strict] [-Werror[=ID]] [-Wno-ID] [--no-source]\n"
+        "                              [--color=WHEN] [--column-unit=char|byte]\n"
+        "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
+        "                              [--format=text|sarif] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
         "\n"
         "Loads each camera profile file FILE ('-' for standard input) as the device\n"
@@ -31,6 +33,16 @@ const char kCheckerUsage[] =
         "  -Werror=ID            warning ID fails as an error does\n"
         "  -Wno-ID               leave warning ID out\n"
         "  --column-unit=byte    count columns in bytes (default: characters)\n"
+        "  --no-source           leave out the source line, the caret and the fix-it\n"
+        "  --color=WHEN          colour the diagnostics: always, never or auto (a\n"
+        "                        terminal without NO_COLOR)\n"
+        "  -fdiagnostics-parseable-fixits\n"
+        "                        also print each fix-it as fix-it:\"FILE\":{L:C-L:C}:\"TEXT\"\n"
+        "  --fix                 make every fix-it in each FILE ('-': write the fixed\n"
+        "                        file to standard output), then report what is left\n"
+        "  --fix-diff            print the fix-its as one unified diff; change nothing\n"
+        "  --format=sarif        write one SARIF 2.1.0 log of every FILE to standard\n"
+        "                        output instead of the summary and the lookups\n"
         "  --reference           print the file format and every diagnostic, as tables\n"
         "  --help, -h            show this text\n"
         "  --version             show the version\n"
@@ -80,7 +92,22 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         } else if (arg == "--reference") {
             options->reference = true;
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
-            options->text.byteColumns = arg == "--column-unit=byte";
+            options->render.text.byteColumns = arg == "--column-unit=byte";
+        } else if (arg == "--no-source") {
+            options->render.showSource = false;
+        } else if (arg == "-fdiagnostics-parseable-fixits") {
+            options->render.parseableFixits = true;
+        } else if (arg.rfind("--color=", 0) == 0) {
+            if (!parseColorWhen(arg.substr(8), &options->color)) {
+                return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
+                                  "'");
+            }
+        } else if (arg == "--fix") {
+            options->fix = true;
+        } else if (arg == "--fix-diff") {
+            options->fixDiff = true;
+        } else if (arg == "--format=sarif" || arg == "--format=text") {
+            options->sarif = arg == "--format=sarif";
         } else if (arg.rfind("-Werror=", 0) == 0 || arg.rfind("-Wno-", 0) == 0) {
             bool promote = arg.rfind("-Werror=", 0) == 0;
             std::string name = arg.substr(promote ? 8 : 5);
@@ -113,6 +140,13 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
         return usageError("standard input ('-') can be read only once");
     }
+    // Each of these gives standard output to one thing alone.
+    const bool lookups = !options->lookups.empty() || !options->evictions.empty();
+    if (options->fix && options->fixDiff) return usageError("--fix and --fix-diff exclude each other");
+    if (options->sarif && (options->fix || options->fixDiff || lookups)) {
+        return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
+    }
+    if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
     return -1;
 }
 

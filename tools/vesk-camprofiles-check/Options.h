@@ -6,6 +6,7 @@
 
 #include "rules/Diagnostic.h"
 #include "text/DiagnosticText.h"
+#include "text/SourceView.h"
 
 namespace vesk {
 
@@ -15,8 +16,12 @@ struct CheckerOptions {
     std::vector<std::string> evictions;
     bool quiet = false;
     bool reference = false;  // print the format and the catalogue, for the README
+    bool fix = false;        // --fix
+    bool fixDiff = false;    // --fix-diff
+    bool sarif = false;      // --format=sarif
+    ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
-    TextOptions text;
+    RenderOptions render;    // its colour is decided once the options are read
 };
 
 extern const char kCheckerUsage[];

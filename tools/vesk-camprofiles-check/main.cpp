@@ -1,11 +1,13 @@
 // vesk-camprofiles-check: loads profile files exactly as a device would and
 // says, before they ship, which elements became records, what camera code
 // can never get and why, what loads but looks unmeant, and what lookups
-// will answer. Options, input and output only: the rules are the analysis'.
+// will answer; mends what is plain. Options, input and output only: the
+// rules are the analysis'.
 #include <VeskZuvCamProfiles.h>
 
 #include <errno.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,19 +15,24 @@
 #include <utility>
 #include <vector>
 
-#include <android-base/file.h>
-#include <android/log.h>
-
-#include "LogHook.h"
+#include "Fix.h"
+#include "Load.h"
 #include "Options.h"
 #include "ProfileFormat.h"
 #include "SystemError.h"
-#include "TemporaryDirectory.h"
-#include "rules/Analysis.h"
 #include "rules/Lookups.h"
-#include "text/DiagnosticText.h"
 #include "text/Escape.h"
+#include "text/FixEdits.h"
 #include "text/Reference.h"
+#include "text/Sarif.h"
+
+// Where the README is installed, for the SARIF log's readers.
+#ifndef VESK_DOC_URI
+#define VESK_DOC_URI ""
+#endif
+#ifndef VESK_VERSION
+#define VESK_VERSION "(unknown version)"
+#endif
 
 using android::VeskZuvCamProfiles;
 
@@ -45,9 +52,13 @@ void printAnswer(const std::string& line) {
     put(stdout, line + "\n");
 }
 
-void printDiagnostic(const std::string& line) {
+void printDiagnostic(const std::string& text) {
     (void)fflush(stdout);
-    put(stderr, line + "\n");
+    put(stderr, text);
+}
+
+void printProblem(const std::string& problem) {
+    printDiagnostic(std::string(kProgram) + ": " + problem + "\n");
 }
 
 // A report cut short must not pass for a clean one: output that did not
@@ -64,78 +75,6 @@ int finish(int status) {
     if (fflush(stderr) != 0 || ferror(stderr) != 0) failed = true;
     return failed ? 2 : status;
 }
-
-// The library's lines of one load, kept for the analysis and shown as they
-// come.
-struct LogLines {
-    bool echo = true;
-    std::vector<std::string> warnings;
-    std::string lastError;
-};
-LogLines gLines;
-
-// The brief logcat form, "I/VeskZuvCamProfiles: message", that a reader
-// compares with a device's logcat; the message holds texts of the file.
-void onLogLine(int priority, const char* tag, const char* message) {
-    if (gLines.echo) {
-        printDiagnostic(std::string(1, vesk::priorityLetter(priority)) + "/" + tag + ": " +
-                        vesk::escaped(message));
-    }
-    if (priority == ANDROID_LOG_WARN) gLines.warnings.push_back(message);
-    if (priority == ANDROID_LOG_ERROR) gLines.lastError = message;
-}
-
-struct FileCloser {
-    void operator()(FILE* file) const {
-        if (file != stdin) (void)fclose(file);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
-// FILE may be a pipe that can be read only once, so it is read once, into a
-// private copy that the library loads while the same bytes are scanned: the
-// verdict and the positions come from the same bytes. The copy goes with
-// the snapshot.
-class Snapshot {
-public:
-    Snapshot() : mCopy(vesk::temporaryDirectory()) {}
-
-    // path is opened and scanned into scan; file names it in messages, and
-    // error says what failed.
-    bool take(const std::string& path, vesk::ProfileScan* scan, const std::string& file,
-              std::string* error) {
-        File in(path == "-" ? stdin : fopen(path.c_str(), "re"));
-        if (in == nullptr) {
-            *error = file + " cannot be read: " + vesk::systemError(errno);
-            return false;
-        }
-        const std::string copyProblem = "cannot write a copy of " + file + " in " +
-                                        vesk::escaped(vesk::temporaryDirectory()) + " (TMPDIR): ";
-        if (mCopy.fd < 0) {
-            *error = copyProblem + vesk::systemError(errno);
-            return false;
-        }
-        File copy(fdopen(mCopy.release(), "we"));
-        if (copy == nullptr) {
-            *error = copyProblem + vesk::systemError(errno);
-            return false;
-        }
-        if (!vesk::scanProfileFile(in.get(), copy.get(), scan, error)) {
-            *error = file + " cannot be read: " + *error;
-            return false;
-        }
-        if (fclose(copy.release()) != 0) {
-            *error = copyProblem + vesk::systemError(errno);
-            return false;
-        }
-        return true;
-    }
-
-    const char* path() const { return mCopy.path; }
-
-private:
-    ::TemporaryFile mCopy;  // android-base keeps it in the global namespace
-};
 
 std::string slotOf(size_t slot, size_t size) {
     return "[" + std::to_string(slot + 1) + "/" + std::to_string(size) + "]";
@@ -166,62 +105,124 @@ std::string answerOf(const VeskZuvCamProfiles& profiles, const std::string& name
                  std::to_string(record->minFps) + "," + std::to_string(record->maxFps));
 }
 
+// One FILE as the checker holds it while it reports.
+struct CheckedFile {
+    std::string arg;   // as given
+    std::string name;  // as printed
+    std::string bytes;  // the whole file, read for --fix and --fix-diff only
+    vesk::LoadedFile loaded;
+};
+
+vesk::SourceFile sourceOf(const CheckedFile& checked) {
+    // The places of the diagnostics point into the bytes scanned.
+    const vesk::ProfileScan& scan = checked.loaded.analysis->scan;
+    return {checked.name, &scan.bytes, scan.readable, checked.arg == "-" ? "<stdin>" : checked.arg};
+}
+
 // "lookup NAME: ANSWER" on standard output; when nothing is found and the
 // file shows why, a note on standard error.
-void printLookups(const vesk::CheckerOptions& options, const VeskZuvCamProfiles& profiles,
-                  const vesk::Analysis& analysis, const std::string& file) {
+void printLookups(const vesk::CheckerOptions& options, const CheckedFile& checked) {
+    const VeskZuvCamProfiles& profiles = *checked.loaded.profiles;
     for (bool evicted : {false, true}) {
         for (const std::string& name : evicted ? options.evictions : options.lookups) {
             std::string asked = (evicted ? "evicted " : "lookup ") + vesk::escaped(name) + ": ";
             std::string found = answerOf(profiles, name, evicted);
             printAnswer(asked + (found.empty() ? "not found" : found));
             vesk::Diagnostic why;
-            if (found.empty() && vesk::whyNotFound(analysis, name, evicted, &why)) {
-                for (const std::string& line : vesk::diagnosticLines(why, vesk::Level::kNote, file,
-                                                                     options.text)) {
-                    printDiagnostic(line);
-                }
+            if (found.empty() && vesk::whyNotFound(*checked.loaded.analysis, name, evicted, &why)) {
+                printDiagnostic(vesk::renderDiagnostic(why, vesk::Level::kNote, sourceOf(checked),
+                                                       options.render));
             }
         }
     }
 }
 
-// One FILE, loaded and reported on its own; returns its exit status.
-int check(const std::string& arg, const vesk::CheckerOptions& options) {
-    // A name is text from outside too: a generated one must not forge lines.
-    const std::string file = arg == "-" ? "<stdin>" : vesk::escaped(arg);
-    vesk::ProfileScan scan;
-    std::string error;
-    Snapshot snapshot;
-    if (!snapshot.take(arg, &scan, file, &error)) {
-        printDiagnostic(std::string(kProgram) + ": " + error);
-        return 2;
-    }
-
-    gLines = LogLines();
-    gLines.echo = !options.quiet;
-    std::unique_ptr<VeskZuvCamProfiles> profiles(
-            VeskZuvCamProfiles::createInstanceFromXmlFile(snapshot.path()));
-    if (profiles == nullptr) {
-        printDiagnostic(std::string(kProgram) + ": " + file + " cannot be loaded: " +
-                        vesk::escaped(gLines.lastError));
-        return 2;
-    }
-
-    std::unique_ptr<vesk::Analysis> analysis =
-            vesk::analyze(std::move(scan), *profiles, gLines.warnings);
-    printAnswer(vesk::summaryLine(analysis->report, file));
+// The diagnostics of a file; returns its exit status.
+int printDiagnostics(const vesk::CheckerOptions& options, const CheckedFile& checked) {
     int status = 0;
-    for (const vesk::Diagnostic& diagnostic : analysis->report.diagnostics) {
+    for (const vesk::Diagnostic& diagnostic : checked.loaded.analysis->report.diagnostics) {
         vesk::Level level = options.diagnostics.levelOf(diagnostic.id);
         if (level == vesk::Level::kIgnored) continue;
         if (level == vesk::Level::kFatal) status = 2;
         if (level == vesk::Level::kError) status = std::max(status, 1);
-        for (const std::string& line : vesk::diagnosticLines(diagnostic, level, file, options.text)) {
-            printDiagnostic(line);
-        }
+        printDiagnostic(vesk::renderDiagnostic(diagnostic, level, sourceOf(checked), options.render));
     }
-    printLookups(options, *profiles, *analysis, file);
+    return status;
+}
+
+// With --fix, the file's fix-its made and written back (standard input's to
+// standard output); checked then holds the fixed file. False when it could
+// not be.
+bool fixFile(CheckedFile* checked) {
+    std::string fixed, error;
+    bool fixable = false;
+    if (!vesk::fixProfileFile(checked->bytes, checked->name, &checked->loaded, &fixed, &fixable,
+                              &error)) {
+        printProblem(error);
+        return false;
+    }
+    if (!fixable) {
+        printProblem(checked->name + " is not UTF-8 or ASCII text; it is left as it is");
+    } else if (checked->arg == "-") {
+        put(stdout, fixed);
+    } else if (fixed != checked->bytes && !vesk::replaceFile(checked->arg, fixed, &error)) {
+        printProblem(checked->name + " cannot be fixed: " + error);
+        return false;
+    }
+    checked->bytes = std::move(fixed);
+    return true;
+}
+
+// Reads and loads one FILE; false, having said why, when it cannot.
+bool readFile(const vesk::CheckerOptions& options, CheckedFile* checked) {
+    using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+    auto keep = [](FILE*) { return 0; };
+    File in = checked->arg == "-" ? File(stdin, keep) : File(fopen(checked->arg.c_str(), "re"), fclose);
+    std::string error;
+    if (in == nullptr) {
+        printProblem(checked->name + " cannot be read: " + vesk::systemError(errno));
+        return false;
+    }
+    // A fix rewrites the whole file, so it is read whole; otherwise reading
+    // stops where the library's does, whatever follows.
+    bool loaded = false;
+    if (options.fix || options.fixDiff) {
+        if (!vesk::readWhole(in.get(), &checked->bytes, &error)) {
+            printProblem(checked->name + " cannot be read: " + error);
+            return false;
+        }
+        loaded = vesk::loadProfileBytes(checked->bytes, checked->name, &checked->loaded, &error);
+    } else {
+        loaded = vesk::loadProfileFile(in.get(), checked->name, &checked->loaded, &error);
+    }
+    if (!loaded) printProblem(error);
+    return loaded;
+}
+
+// One FILE, loaded and reported on its own; returns its exit status.
+int check(CheckedFile* checked, const vesk::CheckerOptions& options) {
+    if (!readFile(options, checked)) return 2;
+    if (options.fix && !fixFile(checked)) return 2;
+    if (options.fixDiff) {
+        put(stdout, vesk::unifiedDiff(checked->arg == "-" ? "stdin" : checked->arg, checked->bytes,
+                                      vesk::collectFixIts(checked->loaded.analysis->report.diagnostics,
+                                                          checked->bytes.size())));
+    }
+    // Standard output holds the fixed file or the diff alone.
+    const bool outputIsTaken = options.fixDiff || (options.fix && checked->arg == "-");
+    if (!outputIsTaken) printAnswer(vesk::summaryLine(checked->loaded.analysis->report, checked->name));
+    int status = printDiagnostics(options, *checked);
+    if (!outputIsTaken) printLookups(options, *checked);
+    return status;
+}
+
+int sarifStatus(const vesk::CheckerOptions& options, const CheckedFile& checked) {
+    int status = 0;
+    for (const vesk::Diagnostic& diagnostic : checked.loaded.analysis->report.diagnostics) {
+        vesk::Level level = options.diagnostics.levelOf(diagnostic.id);
+        if (level == vesk::Level::kFatal) status = 2;
+        if (level == vesk::Level::kError) status = std::max(status, 1);
+    }
     return status;
 }
 
@@ -235,9 +236,33 @@ int main(int argc, char** argv) {
         put(stdout, vesk::referenceTables());
         return finish(0);
     }
+    options.render.color = vesk::colorWanted(options.color, STDERR_FILENO);
 
-    vesk::routeLogTo<onLogLine>();
+    vesk::echoLibraryLog(!options.quiet);
+    vesk::routeLibraryLog();
     status = 0;
-    for (const std::string& file : options.files) status = std::max(status, check(file, options));
+    std::vector<std::unique_ptr<CheckedFile>> checked;
+    for (const std::string& arg : options.files) {
+        auto file = std::make_unique<CheckedFile>();
+        file->arg = arg;
+        // A name is text from outside too: a generated one must not forge lines.
+        file->name = arg == "-" ? "<stdin>" : vesk::escaped(arg);
+        int fileStatus = options.sarif ? (readFile(options, file.get()) ? 0 : 2)
+                                       : check(file.get(), options);
+        status = std::max(status, fileStatus);
+        // The log of every file is written at the end, so each is kept.
+        if (options.sarif && fileStatus == 0) checked.push_back(std::move(file));
+    }
+    if (options.sarif) {
+        std::vector<vesk::SarifFile> files;
+        for (const auto& file : checked) {
+            status = std::max(status, sarifStatus(options, *file));
+            const vesk::Analysis& analysis = *file->loaded.analysis;
+            files.push_back({file->arg == "-" ? "stdin" : file->arg, &analysis.scan.bytes,
+                             analysis.scan.readable, &analysis.report.diagnostics});
+        }
+        put(stdout, vesk::sarifLog({kProgram, VESK_VERSION, VESK_DOC_URI}, files,
+                                   options.diagnostics));
+    }
     return finish(status);
 }

@@ -122,8 +122,10 @@ std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end) {
 
 Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     const ScannedElement& element = *joined.element;
+    // Under the start tag's '<' and name, where the bytes tell.
+    const size_t tagLength = element.at.offset != kNoOffset ? element.name.size() + 1 : 0;
     Diagnostic error = diagnosticAt(DiagId::rejected_element, element.at,
-                                    {element.name, joined.rejection});
+                                    {element.name, joined.rejection}, tagLength);
     RequiredAttributes required = requiredAttributesOf(element.kind);
     const std::vector<ScannedAttribute>& attributes = element.attributes;
 
@@ -174,11 +176,12 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         error.notes.push_back(std::move(note));
     }
     if (missing.size() == 1) {
-        error.notes.push_back(
-                diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}));
+        error.notes.push_back(diagnosticAt(DiagId::note_missing_attribute, element.at,
+                                           {missing[0]}, tagLength));
     } else if (!missing.empty()) {
         std::string list = "'" + android::base::Join(missing, "', '") + "'";
-        error.notes.push_back(diagnosticAt(DiagId::note_missing_attributes, element.at, {list}));
+        error.notes.push_back(
+                diagnosticAt(DiagId::note_missing_attributes, element.at, {list}, tagLength));
     }
 
     // Every name in place: the library turned down the frame-rate range.
@@ -186,8 +189,9 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         attributes.size() >= required.count) {
         const ScannedAttribute& fps = attributes[format::kFpsRange];
         error.at = fps.at;
+        error.length = fps.hasOffsets() ? fps.name.size() : 0;
         Diagnostic note = diagnosticAt(DiagId::note_fps_range, fps.at,
-                                       {fps.name, fpsRangeList(), fps.value});
+                                       {fps.name, fpsRangeList(), fps.value}, error.length);
         std::string accepted;
         if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
             bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {

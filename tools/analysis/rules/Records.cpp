@@ -124,17 +124,20 @@ void checkTaken(const ScannedElement& element, const ScannedAttribute& key,
     std::string stored = key.value.substr(0, format::kStoredNameBytes);
     auto taken = first->emplace(stored, key.at);
     if (taken.second) return;
+    const size_t length = key.hasOffsets() ? key.name.size() : 0;
     Diagnostic twice =
-            diagnosticAt(DiagId::duplicate_name, key.at, {stored, key.name, element.name});
+            diagnosticAt(DiagId::duplicate_name, key.at, {stored, key.name, element.name}, length);
     twice.notes.push_back(diagnosticAt(DiagId::note_earlier_name, taken.first->second,
-                                       {element.name, key.name, stored}));
+                                       {element.name, key.name, stored},
+                                       taken.first->second.offset != kNoOffset ? length : 0));
     out->push_back(std::move(twice));
 }
 
 void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
                    std::vector<Diagnostic>* out) {
     if (sizes.value.empty() || isSizeList(sizes.value)) return;
-    Diagnostic warning = diagnosticAt(DiagId::size_list, sizes.at, {sizes.name, sizes.value});
+    Diagnostic warning = diagnosticAt(DiagId::size_list, sizes.at, {sizes.name, sizes.value},
+                                      sizes.hasOffsets() ? sizes.name.size() : 0);
     // Blanks after the commas are all that is wrong: they go.
     std::string typed, compact;
     if (typedValue(scan, sizes, &typed)) {
@@ -169,13 +172,15 @@ void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNa
         checkName(scan, still, out);
         if (still.value.substr(0, format::kStoredNameBytes) ==
             key.value.substr(0, format::kStoredNameBytes)) {
-            out->push_back(
-                    diagnosticAt(DiagId::self_pairing, still.at, {element.name, still.value}));
+            out->push_back(diagnosticAt(DiagId::self_pairing, still.at,
+                                        {element.name, still.value},
+                                        still.hasOffsets() ? still.name.size() : 0));
         }
     }
     for (size_t i = required.count; i < attributes.size(); i++) {
         out->push_back(diagnosticAt(DiagId::extra_attribute, attributes[i].at,
-                                    {attributes[i].name}, attributes[i].name.size()));
+                                    {attributes[i].name},
+                                    attributes[i].hasOffsets() ? attributes[i].name.size() : 0));
     }
 }
 
