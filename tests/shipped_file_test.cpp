@@ -102,6 +102,14 @@ TEST(DeviceProfileFile, EveryProblemOfAFileFailsIt) {
             << run.out;
     EXPECT_NE(run.out.find("\n[  FAILED  ] 1 test, listed below:\n"), std::string::npos)
             << run.out;
+    // A failure message shows the line that fails, with a caret.
+    EXPECT_NE(run.out.find(std::string(kProfileName) +
+                           ":3:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
+                           "unknown Package atts[0]:stillname atts[2]:comingname\n"
+                           "  <EvictedPackage stillname=\"com.b\" comingname=\"com.a\"/>\n"
+                           "                  ^~~~~~~~~\n"),
+              std::string::npos)
+            << run.out;
 }
 
 TEST(DeviceProfileFile, MissingFileFails) {

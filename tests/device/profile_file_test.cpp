@@ -22,6 +22,7 @@
 #include "SystemError.h"
 #include "rules/Analysis.h"
 #include "text/DiagnosticText.h"
+#include "text/SourceView.h"
 #include "text/Escape.h"
 
 using android::VeskZuvCamProfiles;
@@ -63,17 +64,17 @@ TEST(ProfileFile, EveryProfileReachesCameraCode) {
 
     std::unique_ptr<vesk::Analysis> analysis = vesk::analyze(std::move(scan), *profiles, gWarnings);
     printf("%s\n", vesk::summaryLine(analysis->report, kProfilePath).c_str());
+    // Each message shows the line of the file it is about, with a caret.
+    const vesk::SourceFile source{kProfilePath, &analysis->scan.bytes, analysis->scan.readable,
+                                  kProfilePath};
+    vesk::RenderOptions render;
     for (const vesk::Diagnostic& diagnostic : analysis->report.diagnostics) {
         const vesk::DiagInfo& info = vesk::infoOf(diagnostic.id);
-        std::string lines;
-        for (const std::string& line :
-             vesk::diagnosticLines(diagnostic, info.level, kProfilePath, vesk::TextOptions())) {
-            lines += line + "\n";
-        }
+        std::string text = vesk::renderDiagnostic(diagnostic, info.level, source, render);
         if (info.failsDeviceTest) {
-            ADD_FAILURE() << lines;
+            ADD_FAILURE() << text;
         } else {
-            printf("%s", lines.c_str());
+            printf("%s", text.c_str());
         }
     }
 }

@@ -1,0 +1,233 @@
+// The checker's fix-its end to end: each kind as clang's parseable line, the
+// bytes --fix writes, what the re-check still says, and a second --fix that
+// changes nothing; where no fix is plain, none is offered.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/Run.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using ToolRun = vesk_test::ProgramRun;
+
+ToolRun check(std::vector<std::string> args, const std::string& stdinFile = "") {
+    args.insert(args.begin(), {"-q", "--no-source"});
+    return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char kSizes[] = " supportedVideoSizes=\"\" supportedPictureSizes=\"\"";
+
+std::string file(const std::string& body) {
+    return "<CamProfiles>\n" + body + "</CamProfiles>\n";
+}
+
+struct FixCase {
+    const char* label;
+    std::string content;
+    std::vector<std::string> fixits;  // "{L:C-L:C}:\"TEXT\"", after fix-it:"FILE":
+    std::string fixed;                // the file after --fix
+    int recheck;                      // the exit status of the check after the fix
+};
+
+void PrintTo(const FixCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+std::vector<FixCase> fixCases() {
+    const std::string sizes = kSizes;
+    return {
+            {"misspelt_attribute",
+             file("<Package name=\"a\" supportedPreveiwSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             {"{2:19-2:40}:\"supportedPreviewSizes\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             0},
+            {"attribute_in_another_case",
+             file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"),
+             {"{2:32-2:41}:\"stillname\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            // Start tag and end tag alike.
+            {"element_in_another_case",
+             file("<package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\">"
+                  "</package>\n"),
+             {"{2:2-2:9}:\"Package\"", "{2:106-2:113}:\"Package\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\">"
+                  "</Package>\n"),
+             0},
+            {"plural_element_for_one_app",
+             file("<Packages name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             {"{2:2-2:10}:\"Package\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             0},
+            {"element_named_for_the_record",
+             file("<EvictedPackageProfiles comingname=\"a\" stillname=\"b\"/>\n"),
+             {"{2:2-2:24}:\"EvictedPackage\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            // Each text moves whole, its quotes and entities as written; the
+            // blanks between them, a line break among them, stay.
+            {"attributes_in_another_order",
+             file("<Package fpsRange='5,30' name=\"a\"\n  supportedPreviewSizes=\"1x1&#44;2x2\"" +
+                  sizes + "/>\n"),
+             {"{2:10-3:86}:\"name=\\\"a\\\" supportedPreviewSizes=\\\"1x1&#44;2x2\\\"\\n  "
+              "supportedVideoSizes=\\\"\\\" supportedPictureSizes=\\\"\\\" fpsRange='5,30'\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1&#44;2x2\"\n  "
+                  "supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange='5,30'/>\n"),
+             0},
+            // A blank, a no-break space and a zero-width space pasted at the
+            // ends of names.
+            {"pasted_blanks_around_names",
+             file("<EvictedPackage comingname=\" a\" stillname=\"\xc2\xa0" "b\xe2\x80\x8b\"/>\n"),
+             {"{2:29-2:31}:\"a\"", "{2:44-2:50}:\"b\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            {"blanks_after_commas",
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1, 2x2,  3x3\"" + sizes +
+                  " fpsRange=\"\"/>\n"),
+             {"{2:42-2:56}:\"1x1,2x2,3x3\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
+                  " fpsRange=\"\"/>\n"),
+             0},
+            {"frame_rates_larger_first",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"30,5\"/>\n"),
+             {"{2:102-2:106}:\"5,30\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"5,30\"/>\n"),
+             0},
+            // Nothing is plain here: an unknown range, a name taken twice,
+            // a name too long, malformed XML.
+            {"no_fix_where_the_meaning_is_not_plain",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"60,60\"/>\n"
+                  "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
+                  "<EvictedPackage comingname=\"a\" stillname=\"c\"/>\n"
+                  "<EvictedPackage comingname=\"" + std::string(130, 'x') + "\" stillname=\"d\"/>\n"
+                  "<Other a=\"R&D\"/>\n"),
+             {},
+             "",
+             1},
+    };
+}
+
+class FixTable : public ::testing::TestWithParam<FixCase> {};
+
+TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
+    const FixCase& c = GetParam();
+    vesk_test::TempDir dir;
+    const std::string path = dir.write("profiles.xml", c.content);
+
+    ToolRun listed = check({"-fdiagnostics-parseable-fixits", path});
+    std::vector<std::string> fixits;
+    const std::string prefix = "fix-it:\"" + path + "\":";
+    for (size_t at = 0; (at = listed.err.find(prefix, at)) != std::string::npos;) {
+        size_t end = listed.err.find('\n', at);
+        fixits.push_back(listed.err.substr(at + prefix.size(), end - at - prefix.size()));
+        at = end;
+    }
+    EXPECT_EQ(fixits, c.fixits) << listed.err;
+
+    ToolRun fixed = check({"--fix", path});
+    const std::string expected = c.fixits.empty() ? c.content : c.fixed;
+    EXPECT_EQ(slurp(path), expected);
+    EXPECT_EQ(fixed.status, c.recheck) << fixed.err;
+    EXPECT_EQ(check({path}).status, c.recheck);
+
+    ToolRun again = check({"--fix", path});
+    EXPECT_EQ(slurp(path), expected) << "a second --fix changed the file";
+    EXPECT_EQ(check({"--fix-diff", path}).out, "") << "fixed, the file still has fix-its";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixTable, ::testing::ValuesIn(fixCases()),
+                         [](const ::testing::TestParamInfo<FixCase>& info) {
+                             return info.param.label;
+                         });
+
+// Everything outside the edits stays: the byte-order mark, CR LF, a
+// comment, the indentation, a file that ends without a line break. The diff
+// is what --fix does, as patch reads it.
+TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
+    vesk_test::TempDir dir;
+    const std::string content =
+            "\xef\xbb\xbf<CamProfiles>\r\n\t<!-- keep -->\r\n"
+            "\t<EvictedPackage comingname=\"a\" stillName=\"b\"/>\r\n</CamProfiles>";
+    const std::string fixed =
+            "\xef\xbb\xbf<CamProfiles>\r\n\t<!-- keep -->\r\n"
+            "\t<EvictedPackage comingname=\"a\" stillname=\"b\"/>\r\n</CamProfiles>";
+    const std::string path = dir.write("profiles.xml", content);
+    const std::string copy = dir.write("copy/profiles.xml", content);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+    ToolRun diffRun = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "profiles.xml"},
+                                            "", dir.path());
+    EXPECT_EQ(diffRun.status, 1);
+    EXPECT_EQ(slurp(path), content) << "--fix-diff changed the file";
+    const std::string patchFile = dir.write("fix.diff", diffRun.out);
+    ToolRun patched = vesk_test::runProgram("patch", {"-s", "-p1", "-i", patchFile}, "",
+                                            dir.path() + "/copy");
+    EXPECT_EQ(patched.status, 0) << patched.out << patched.err << diffRun.out;
+
+    ToolRun run = check({"--fix", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(slurp(path), fixed);
+    EXPECT_EQ(slurp(copy), fixed);
+    struct stat after = {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
+}
+
+TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {
+    vesk_test::TempDir dir;
+    const std::string path =
+            dir.write("in.xml", file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"));
+    ToolRun run = check({"--fix", "-"}, path);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"));
+}
+
+// Nothing is written where it cannot be whole: a file in another encoding,
+// a symbolic link, a directory that takes no new file.
+TEST(Fix, LeavesAloneWhatItCannotRewriteWhole) {
+    vesk_test::TempDir dir;
+    const std::string body = file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n");
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body;
+    const std::string encoded = dir.write("latin1.xml", latin1);
+    ToolRun run = check({"--fix", encoded});
+    EXPECT_EQ(slurp(encoded), latin1);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("vesk-camprofiles-check: " + encoded +
+                           " is not UTF-8 or ASCII text; it is left as it is\n"),
+              std::string::npos)
+            << run.err;
+
+    const std::string target = dir.write("target.xml", body);
+    const std::string link = dir.path() + "/link.xml";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    run = check({"--fix", link});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(slurp(target), body);
+    EXPECT_NE(run.err.find("vesk-camprofiles-check: " + link + " cannot be fixed: "),
+              std::string::npos)
+            << run.err;
+}
+
+TEST(Fix, ExcludesWhatWouldShareStandardOutput) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--fix", "--fix-diff", "a.xml"},
+          {"--format=sarif", "--fix", "a.xml"},
+          {"--fix-diff", "--lookup", "x", "a.xml"}}) {
+        EXPECT_EQ(check(args).status, 2) << ::testing::PrintToString(args);
+    }
+}
+
+}  // namespace
