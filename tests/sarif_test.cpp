@@ -56,11 +56,12 @@ TEST(Sarif, TheCatalogueIsTheRunsRules) {
     const JsonValue& duplicate = rules[static_cast<size_t>(vesk::DiagId::duplicate_name)];
     EXPECT_EQ(duplicate["name"].text, "DuplicateName");
     EXPECT_EQ(duplicate["shortDescription"]["text"].text,
-              "'\xe2\x80\xa6' is already the \xe2\x80\xa6 of an earlier \xe2\x80\xa6; lookups only "
-              "ever return the first.");
+              "A name an earlier record already has: lookups never return the later one.");
     EXPECT_EQ(duplicate["fullDescription"]["text"].text,
-              duplicate["shortDescription"]["text"].text +
-                      " The device test of the shipped file fails on it.");
+              "A name an earlier record already has: lookups never return the later one. Its "
+              "message: '\xe2\x80\xa6' is already the \xe2\x80\xa6 of an earlier \xe2\x80\xa6; "
+              "lookups only ever return the first. The device test of the shipped file fails on "
+              "it.");
     struct {
         vesk::DiagId id;
         const char* level;

@@ -7,7 +7,8 @@ namespace vesk {
 namespace {
 
 const DiagInfo kCatalogue[] = {
-#define DIAG(ID, LEVEL, FAILS_DEVICE_TEST, FORMAT) {#ID, Level::k##LEVEL, FAILS_DEVICE_TEST, FORMAT},
+#define DIAG(ID, LEVEL, FAILS_DEVICE_TEST, SUMMARY, FORMAT) \
+    {#ID, Level::k##LEVEL, FAILS_DEVICE_TEST, SUMMARY, FORMAT},
 #include "rules/Diagnostics.def"
 #undef DIAG
 };

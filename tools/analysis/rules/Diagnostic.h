@@ -15,7 +15,7 @@ namespace vesk {
 enum class Level { kIgnored, kNote, kWarning, kError, kFatal };
 
 enum class DiagId : unsigned char {
-#define DIAG(ID, LEVEL, FAILS_DEVICE_TEST, FORMAT) ID,
+#define DIAG(ID, LEVEL, FAILS_DEVICE_TEST, SUMMARY, FORMAT) ID,
 #include "rules/Diagnostics.def"
 #undef DIAG
 };
@@ -24,6 +24,7 @@ struct DiagInfo {
     const char* id;  // as written in the catalogue, "duplicate_name"
     Level level;
     bool failsDeviceTest;
+    const char* summary;
     const char* format;
 };
 

@@ -54,15 +54,15 @@ std::string referenceTables() {
             "| `" + format::kPackageAttributes[format::kFpsRange] + "` values | " + fps + " |\n"
             "| bytes a name keeps | " + std::to_string(format::kStoredNameBytes) + " |\n"
             "\n"
-            "| identifier | severity | fails the device test | message |\n"
-            "|---|---|---|---|\n";
+            "| identifier | severity | fails the device test | what it is about | message |\n"
+            "|---|---|---|---|---|\n";
     for (DiagId id : allDiagnostics()) {
         const DiagInfo& info = infoOf(id);
         std::string name = info.level == Level::kWarning ? "`-W" + flagOf(id) + "`"
                                                          : "`" + flagOf(id) + "`";
         text += "| " + name + " | " + levelWord(info.level) + " | " +
                 (info.level == Level::kNote ? "" : info.failsDeviceTest ? "yes" : "no") + " | " +
-                cell(info.format) + " |\n";
+                info.summary + " | " + cell(info.format) + " |\n";
     }
     return text;
 }

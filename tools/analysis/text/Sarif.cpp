@@ -123,15 +123,16 @@ std::string descriptionOf(const DiagInfo& info) {
 
 Json ruleOf(DiagId id) {
     const DiagInfo& info = infoOf(id);
-    std::string description = descriptionOf(info);
-    std::string verdict = info.failsDeviceTest
+    std::string verdict = info.level == Level::kNote ? ""
+                          : info.failsDeviceTest
                                   ? " The device test of the shipped file fails on it."
                                   : " The device test of the shipped file does not fail on it.";
     return Json::object()
             .set("id", Json::string(flagOf(id)))
             .set("name", Json::string(friendlyName(info.id)))
-            .set("shortDescription", textOf(description))
-            .set("fullDescription", textOf(description + verdict))
+            .set("shortDescription", textOf(info.summary))
+            .set("fullDescription",
+                 textOf(std::string(info.summary) + " Its message: " + descriptionOf(info) + verdict))
             .set("defaultConfiguration",
                  Json::object().set("level", Json::string(sarifLevel(info.level))));
 }
@@ -207,6 +208,10 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     size_t lineEnd = lineEndOf(bytes, to);
     if (lineEnd > to && bytes[lineEnd - 1] == '\n') lineEnd--;
     if (lineEnd > to && bytes[lineEnd - 1] == '\r') lineEnd--;
+    // A region with no end runs to the end of its line, so from the line's
+    // start it is the whole line: a context would be no more than it, which
+    // SARIF forbids.
+    if (from == lineStart && (to == from || to >= lineEnd)) return physical;
     unsigned long lastLine =
             lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
     Json context = Json::object().set("startLine", Json::number(begin.line));
