@@ -1,39 +1,31 @@
 // Any bytes through the analysis the checker and the device test share: the
-// scan, the join with what the library loaded, the rules and the text. On
-// every input, every place is within the input, the report counts what the
-// library built, no line printed holds a raw control character, and every
-// lookup note stands at an element of the file or at its malformed XML.
+// scan, the join with what the library loaded, the rules and the text, and
+// the checker's --fix. On every input, every place is within the input, the
+// report counts what the library built, no line printed holds a raw control
+// character, every lookup note stands at an element of the file or at its
+// malformed XML, and a fix changes only its edits, loses no record and,
+// made again, changes nothing.
 #include <VeskZuvCamProfiles.h>
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <android/log.h>
-
-#include "LogHook.h"
+#include "Fix.h"
+#include "Load.h"
 #include "ProfileFormat.h"
-#include "TemporaryDirectory.h"
 #include "rules/Analysis.h"
 #include "rules/Lookups.h"
 #include "text/DiagnosticText.h"
+#include "text/FixEdits.h"
 
 using android::VeskZuvCamProfiles;
 
 namespace {
-
-std::string gPath;
-std::vector<std::string> gWarnings;
-
-void keepWarnings(int priority, const char* /*tag*/, const char* message) {
-    if (priority == ANDROID_LOG_WARN) gWarnings.push_back(message);
-}
 
 void check(bool holds) {
     if (!holds) __builtin_trap();
@@ -78,61 +70,77 @@ bool standsAtAnElement(const vesk::Analysis& analysis, const vesk::SourceLocatio
     return false;
 }
 
+// The edits keep every byte outside them: what lies between two edits in
+// the input lies between them, in order, in the fixed bytes.
+void checkOnlyEditsChanged(const std::string& input, const std::vector<vesk::FixIt>& edits,
+                           const std::string& fixed) {
+    size_t from = 0, at = 0;
+    for (const vesk::FixIt& edit : edits) {
+        check(edit.begin >= from && edit.end >= edit.begin && edit.end <= input.size());
+        const size_t kept = edit.begin - from;
+        check(fixed.compare(at, kept, input, from, kept) == 0);
+        check(fixed.compare(at + kept, edit.text.size(), edit.text) == 0);
+        at += kept + edit.text.size();
+        from = edit.end;
+    }
+    check(fixed.compare(at, std::string::npos, input, from, std::string::npos) == 0);
+}
+
+size_t recordsOf(const vesk::LoadedFile& loaded) {
+    return loaded.analysis->report.packageRecords + loaded.analysis->report.evictionRecords;
+}
+
+// What --fix does to the input: only the edits change it, it loses no
+// record, and fixing the fixed bytes again changes nothing.
+void checkFix(const std::string& input, vesk::LoadedFile loaded) {
+    const std::vector<vesk::FixIt> edits =
+            vesk::collectFixIts(loaded.analysis->report.diagnostics, input.size());
+    checkOnlyEditsChanged(input, edits, vesk::appliedFixIts(input, edits));
+
+    const size_t before = recordsOf(loaded);
+    std::string fixed, error;
+    bool fixable = false;
+    check(vesk::fixProfileFile(input, "f", &loaded, &fixed, &fixable, &error));
+    check(recordsOf(loaded) >= before);
+    std::string again;
+    check(vesk::fixProfileFile(fixed, "f", &loaded, &again, &fixable, &error));
+    check(again == fixed);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* dir = vesk::temporaryDirectory();
-    std::string pattern = std::string(dir) + "/vesk_analysis_fuzzer.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        // Set-up runs before the fuzzer starts any thread.
-        (void)fprintf(stderr, "analysis_fuzzer: cannot create a temporary file in %s: %s\n", dir,
-                      strerror(errno));  // NOLINT(concurrency-mt-unsafe)
-        abort();
-    }
-    close(fd);
-    gPath = name.data();
-    if (atexit([] { unlink(gPath.c_str()); }) != 0) abort();
-    vesk::routeLogTo<keepWarnings>();
+    vesk::echoLibraryLog(false);
+    vesk::routeLibraryLog();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::unique_ptr<FILE, int (*)(FILE*)> out(fopen(gPath.c_str(), "wbe"), fclose);
-    if (out == nullptr || (size > 0 && fwrite(data, 1, size, out.get()) != size)) abort();
-    if (fclose(out.release()) != 0) abort();
-
-    vesk::ProfileScan scan;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    vesk::LoadedFile loaded;
     std::string error;
-    std::unique_ptr<FILE, int (*)(FILE*)> in(fopen(gPath.c_str(), "re"), fclose);
-    if (in == nullptr || !vesk::scanProfileFile(in.get(), nullptr, &scan, &error)) abort();
-    gWarnings.clear();
-    std::unique_ptr<VeskZuvCamProfiles> profiles(
-            VeskZuvCamProfiles::createInstanceFromXmlFile(gPath.c_str()));
-    check(profiles != nullptr);
-
-    std::unique_ptr<vesk::Analysis> analysis = vesk::analyze(std::move(scan), *profiles, gWarnings);
-    const vesk::ProfileReport& report = analysis->report;
-    check(analysis->join.mismatch.empty());
-    check(report.packages == profiles->mPackageProfiles.size());
-    check(report.evictions == profiles->mEvictedPackageProfiles.size());
-    check(report.packageRecords == recordsOf(profiles->mPackageProfiles));
-    check(report.evictionRecords == recordsOf(profiles->mEvictedPackageProfiles));
+    // Failing to write the library's copy in TMPDIR is the machine's fault.
+    if (!vesk::loadProfileBytes(input, "f", &loaded, &error)) abort();
+    const VeskZuvCamProfiles& profiles = *loaded.profiles;
+    const vesk::Analysis& analysis = *loaded.analysis;
+    const vesk::ProfileReport& report = analysis.report;
+    check(analysis.join.mismatch.empty());
+    check(report.packages == profiles.mPackageProfiles.size());
+    check(report.evictions == profiles.mEvictedPackageProfiles.size());
+    check(report.packageRecords == recordsOf(profiles.mPackageProfiles));
+    check(report.evictionRecords == recordsOf(profiles.mEvictedPackageProfiles));
     for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
-        checkPlace(analysis->scan, diagnostic.at);
-        for (const vesk::Diagnostic& note : diagnostic.notes) checkPlace(analysis->scan, note.at);
+        checkPlace(analysis.scan, diagnostic.at);
+        for (const vesk::Diagnostic& note : diagnostic.notes) checkPlace(analysis.scan, note.at);
         for (const vesk::FixIt& fix : diagnostic.fixits) {
-            check(fix.begin <= fix.end && fix.end <= analysis->scan.bytes.size());
+            check(fix.begin <= fix.end && fix.end <= analysis.scan.bytes.size());
         }
         checkLines(diagnostic);
     }
 
-    // Every name the file holds, asked for as it stands and as a camera
-    // would ask for it.
+    // Every name the file holds, asked for as it stands and cut short.
     std::vector<std::string> names;
-    for (const vesk::ScannedElement& element : analysis->scan.elements) {
+    for (const vesk::ScannedElement& element : analysis.scan.elements) {
         for (const vesk::ScannedAttribute& attribute : element.attributes) {
             names.push_back(attribute.value);
             names.push_back(attribute.value.substr(0, attribute.value.size() / 2));
@@ -140,17 +148,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const std::string& name : names) {
         for (bool evicted : {false, true}) {
+            const size_t none = evicted ? profiles.mEvictedPackageProfiles.size()
+                                        : profiles.mPackageProfiles.size();
             vesk::Diagnostic why;
-            if (vesk::answeringSlot(*profiles, name, evicted) !=
-                        (evicted ? profiles->mEvictedPackageProfiles.size()
-                                 : profiles->mPackageProfiles.size()) ||
-                !vesk::whyNotFound(*analysis, name, evicted, &why)) {
+            if (vesk::answeringSlot(profiles, name, evicted) != none ||
+                !vesk::whyNotFound(analysis, name, evicted, &why)) {
                 continue;
             }
-            checkPlace(analysis->scan, why.at);
-            check(standsAtAnElement(*analysis, why.at));
+            checkPlace(analysis.scan, why.at);
+            check(standsAtAnElement(analysis, why.at));
             checkLines(why);
         }
     }
+    if (analysis.scan.readable) checkFix(input, std::move(loaded));
     return 0;
 }
