@@ -1,5 +1,8 @@
 // vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
 // status and its command line.
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,28 @@ std::string prefixed(const std::string& file, const std::vector<std::string>& li
     std::string text;
     for (const std::string& line : lines) text.append(file).append(":").append(line).append("\n");
     return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Whether actual is expected, where a line "..." stands for one or more
+// lines of actual.
+bool matchesWithGaps(const std::vector<std::string>& actual,
+                     const std::vector<std::string>& expected, size_t a = 0, size_t e = 0) {
+    if (e == expected.size()) return a == actual.size();
+    if (expected[e] == "...") {
+        for (size_t skip = a + 1; skip <= actual.size(); skip++) {
+            if (matchesWithGaps(actual, expected, skip, e + 1)) return true;
+        }
+        return false;
+    }
+    return a < actual.size() && actual[a] == expected[e] &&
+           matchesWithGaps(actual, expected, a + 1, e + 1);
 }
 
 class Checker : public ::testing::Test {
@@ -401,6 +426,38 @@ TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
     EXPECT_NE(run.out.find(": 0 Package elements, 0 records; 0 EvictedPackage elements, 0 records\n"),
               std::string::npos);
     EXPECT_EQ(run.err, "");
+}
+
+// Every example of the checker in the README is its real output: each block
+// that starts with "$ vesk-camprofiles-check ARGS" is run from the top of
+// the tree, and its lines must be the output's, where "..." stands for any
+// lines left out. "2>/dev/null" at the end keeps standard error out.
+TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
+    std::ifstream in(VESK_README_PATH, std::ios::binary);
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string start = "```\n$ vesk-camprofiles-check ";
+    size_t examples = 0;
+    for (size_t at = 0; (at = readme.find(start, at)) != std::string::npos; examples++) {
+        size_t commandEnd = readme.find('\n', at + 4);
+        size_t blockEnd = readme.find("\n```\n", commandEnd);
+        ASSERT_NE(blockEnd, std::string::npos);
+        std::string command = readme.substr(at + start.size(), commandEnd - at - start.size());
+        std::vector<std::string> expected = linesOf(readme.substr(commandEnd + 1, blockEnd - commandEnd));
+        at = blockEnd;
+
+        const std::string quiet = " 2>/dev/null";
+        const bool withErrors = command.size() < quiet.size() ||
+                                command.compare(command.size() - quiet.size(), quiet.size(), quiet) != 0;
+        if (!withErrors) command.resize(command.size() - quiet.size());
+        std::vector<std::string> args;
+        std::istringstream words(command);
+        for (std::string word; words >> word;) args.push_back(word);
+        ToolRun run = vesk_test::runProgram(VESK_CHECKER_PATH, args, "", VESK_SOURCE_DIR, "", {},
+                                            withErrors);
+        EXPECT_TRUE(matchesWithGaps(linesOf(run.out), expected))
+                << "$ vesk-camprofiles-check " << command << "\nprints:\n" << run.out;
+    }
+    EXPECT_GE(examples, 5u);
 }
 
 TEST(CheckerUsage, HelpVersionAndBadUsage) {
