@@ -301,6 +301,31 @@ TEST_F(Checker, ColumnsCountCharactersOrBytes) {
               path + ":2:42: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
 }
 
+// Colour only where asked, or on a terminal; the SARIF log exits as the
+// plain form does.
+TEST_F(Checker, ColourAndSarifKeepTheVerdict) {
+    std::string warned = write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")),
+                               "warned.xml");
+    std::string rejected =
+            write(vesk_test::profileDocument("<Package name=\"com.a\"/>\n"), "rejected.xml");
+    ToolRun always = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--color=always", warned});
+    EXPECT_NE(always.err.find("\x1b[1;35mwarning:\x1b[0m EvictedPackage pairs"), std::string::npos)
+            << always.err;
+    for (const char* when : {"--color=never", "--color=auto"}) {
+        ToolRun plain = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", when, warned});
+        EXPECT_EQ(plain.err.find('\x1b'), std::string::npos) << when;
+    }
+    EXPECT_EQ(check({"--color=sometimes", warned}).status, 2);
+
+    for (const auto& c : {std::make_pair(warned, 0), std::make_pair(rejected, 1)}) {
+        ToolRun sarif = check({"-q", "--format=sarif", c.first});
+        EXPECT_EQ(sarif.status, c.second) << c.first;
+        EXPECT_EQ(sarif.out.rfind("{\n  \"$schema\": ", 0), 0u) << sarif.out;
+        EXPECT_EQ(sarif.err, "");
+    }
+    EXPECT_EQ(check({"-q", "--format=sarif", "-Werror=self-pairing", warned}).status, 1);
+}
+
 TEST_F(Checker, StopsReadingAPipeAtAnEarlyError) {
     // The checker stops at the error with most of its input unread; the
     // test's writer must see the end of the pipe, not die of it.

@@ -186,6 +186,31 @@ TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
     EXPECT_EQ(after.st_mode & 0777, 0640u);
 }
 
+// The README's file of mistakes, fixed, is the file the README's diff shows;
+// what is left is what no fix can mend: an unknown frame-rate range, a name
+// taken twice, a pairing with itself.
+TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
+    vesk_test::TempDir dir;
+    const std::string path = dir.write("mistakes.xml", slurp(VESK_MISTAKES_PATH));
+    ToolRun run = check({"--fix", path});
+    EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, path + ": 8 Package elements, 7 records; 2 EvictedPackage elements, 2 records\n");
+    EXPECT_EQ(run.err,
+              path + ":30:70: error: rejected Package: [createPackageProfiles] unknown Package "
+                     "fpsRange[60,60] is not support\n" +
+                      path + ":30:70: note: fpsRange must be empty or one of 10,10 15,15 5,20 "
+                             "15,20 20,20 24,24 5,30 30,30, not '60,60'\n" +
+                      path + ":31:14: error: 'com.example.social' is already the name of an "
+                             "earlier Package; lookups only ever return the first\n" +
+                      path + ":8:14: note: the earlier Package with name 'com.example.social' "
+                             "is here\n" +
+                      path + ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
+                             "itself [-Wself-pairing]\n");
+    check({"--fix", path});
+    EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
+}
+
 TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {
     vesk_test::TempDir dir;
     const std::string path =
