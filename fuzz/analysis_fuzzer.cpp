@@ -100,10 +100,10 @@ void checkFix(const std::string& input, vesk::LoadedFile loaded) {
     const size_t before = recordsOf(loaded);
     std::string fixed, error;
     bool fixable = false;
-    check(vesk::fixProfileFile(input, "f", &loaded, &fixed, &fixable, &error));
+    check(vesk::fixProfileFile(input, &loaded, "f", &fixed, &fixable, &error));
     check(recordsOf(loaded) >= before);
     std::string again;
-    check(vesk::fixProfileFile(fixed, "f", &loaded, &again, &fixable, &error));
+    check(vesk::fixProfileFile(fixed, &loaded, "f", &again, &fixable, &error));
     check(again == fixed);
 }
 
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vesk::LoadedFile loaded;
     std::string error;
     // Failing to write the library's copy in TMPDIR is the machine's fault.
-    if (!vesk::loadProfileBytes(input, "f", &loaded, &error)) abort();
+    if (!vesk::loadProfileBytes(input, &loaded, "f", &error)) abort();
     const VeskZuvCamProfiles& profiles = *loaded.profiles;
     const vesk::Analysis& analysis = *loaded.analysis;
     const vesk::ProfileReport& report = analysis.report;

@@ -7,7 +7,7 @@
 
 namespace vesk {
 
-bool fixProfileFile(const std::string& bytes, const std::string& file, LoadedFile* loaded,
+bool fixProfileFile(const std::string& bytes, LoadedFile* loaded, const std::string& file,
                     std::string* fixed, bool* fixable, std::string* error) {
     *fixed = bytes;
     *fixable = loaded->analysis->scan.readable;
@@ -19,7 +19,7 @@ bool fixProfileFile(const std::string& bytes, const std::string& file, LoadedFil
         std::string next = appliedFixIts(*fixed, edits);
         if (next == *fixed) return true;
         LoadedFile again;
-        if (!loadProfileBytes(next, file, &again, error)) return false;
+        if (!loadProfileBytes(next, &again, file, error)) return false;
         *loaded = std::move(again);
         *fixed = std::move(next);
     }

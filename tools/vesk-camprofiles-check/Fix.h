@@ -18,7 +18,7 @@ constexpr int kFixRounds = 8;
 // fixed bytes. Only a file whose bytes read as UTF-8 is fixed (*fixable is
 // false otherwise, and nothing changes). False, with the reason in error,
 // when the fixed bytes cannot be loaded again.
-bool fixProfileFile(const std::string& bytes, const std::string& file, LoadedFile* loaded,
+bool fixProfileFile(const std::string& bytes, LoadedFile* loaded, const std::string& file,
                     std::string* fixed, bool* fixable, std::string* error);
 
 }  // namespace vesk

@@ -52,7 +52,7 @@ void routeLibraryLog() {
 // The input may be a pipe that can be read only once, so the bytes the
 // library loads are the scan's copy of them: the verdict and the places
 // come from the same bytes.
-bool loadProfileFile(FILE* in, const std::string& file, LoadedFile* loaded, std::string* error) {
+bool loadProfileFile(FILE* in, LoadedFile* loaded, const std::string& file, std::string* error) {
     ::TemporaryFile copyFile(temporaryDirectory());  // android-base keeps it in the global namespace
     const std::string copyProblem = "cannot write a copy of " + file + " in " +
                                     escaped(temporaryDirectory()) + " (TMPDIR): ";
@@ -87,7 +87,7 @@ bool loadProfileFile(FILE* in, const std::string& file, LoadedFile* loaded, std:
     return true;
 }
 
-bool loadProfileBytes(const std::string& bytes, const std::string& file, LoadedFile* loaded,
+bool loadProfileBytes(const std::string& bytes, LoadedFile* loaded, const std::string& file,
                       std::string* error) {
     // fmemopen takes no empty buffer; an empty file reads the same.
     File in(bytes.empty() ? fopen("/dev/null", "re")
@@ -97,10 +97,10 @@ bool loadProfileBytes(const std::string& bytes, const std::string& file, LoadedF
         *error = file + " cannot be read back: " + systemError(errno);
         return false;
     }
-    return loadProfileFile(in.get(), file, loaded, error);
+    return loadProfileFile(in.get(), loaded, file, error);
 }
 
-bool readWhole(FILE* in, std::string* bytes, std::string* error) {
+bool readWhole(FILE* in, std::string* bytes, int* error) {
     char buffer[4096];
     for (;;) {
         size_t length = fread(buffer, 1, sizeof buffer, in);
@@ -108,7 +108,7 @@ bool readWhole(FILE* in, std::string* bytes, std::string* error) {
         if (length < sizeof buffer) break;
     }
     if (ferror(in) == 0) return true;
-    *error = systemError(errno);
+    *error = errno;
     return false;
 }
 

@@ -28,14 +28,15 @@ void routeLibraryLog();
 // loads it with the library and analyses it. file names it in messages.
 // False, with the reason in error, when it cannot be read, copied or
 // loaded.
-bool loadProfileFile(FILE* in, const std::string& file, LoadedFile* loaded, std::string* error);
+bool loadProfileFile(FILE* in, LoadedFile* loaded, const std::string& file, std::string* error);
 
 // The same for bytes in memory, as a fix makes them.
-bool loadProfileBytes(const std::string& bytes, const std::string& file, LoadedFile* loaded,
+bool loadProfileBytes(const std::string& bytes, LoadedFile* loaded, const std::string& file,
                       std::string* error);
 
 // Every byte of in, to its end: a fix rewrites the whole file, so it needs
-// the bytes past any error too. False, with the reason, when reading fails.
-bool readWhole(FILE* in, std::string* bytes, std::string* error);
+// the bytes past any error too. False, with errno in error, when reading
+// fails.
+bool readWhole(FILE* in, std::string* bytes, int* error);
 
 }  // namespace vesk

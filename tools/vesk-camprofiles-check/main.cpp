@@ -156,7 +156,7 @@ int printDiagnostics(const vesk::CheckerOptions& options, const CheckedFile& che
 bool fixFile(CheckedFile* checked) {
     std::string fixed, error;
     bool fixable = false;
-    if (!vesk::fixProfileFile(checked->bytes, checked->name, &checked->loaded, &fixed, &fixable,
+    if (!vesk::fixProfileFile(checked->bytes, &checked->loaded, checked->name, &fixed, &fixable,
                               &error)) {
         printProblem(error);
         return false;
@@ -187,13 +187,14 @@ bool readFile(const vesk::CheckerOptions& options, CheckedFile* checked) {
     // stops where the library's does, whatever follows.
     bool loaded = false;
     if (options.fix || options.fixDiff) {
-        if (!vesk::readWhole(in.get(), &checked->bytes, &error)) {
-            printProblem(checked->name + " cannot be read: " + error);
+        int readError = 0;
+        if (!vesk::readWhole(in.get(), &checked->bytes, &readError)) {
+            printProblem(checked->name + " cannot be read: " + vesk::systemError(readError));
             return false;
         }
-        loaded = vesk::loadProfileBytes(checked->bytes, checked->name, &checked->loaded, &error);
+        loaded = vesk::loadProfileBytes(checked->bytes, &checked->loaded, checked->name, &error);
     } else {
-        loaded = vesk::loadProfileFile(in.get(), checked->name, &checked->loaded, &error);
+        loaded = vesk::loadProfileFile(in.get(), &checked->loaded, checked->name, &error);
     }
     if (!loaded) printProblem(error);
     return loaded;
