@@ -7,6 +7,21 @@ namespace vesk {
 
 namespace {
 
+
+// " [-Wflag]" on a warning, " [-Werror,-Wflag]" on one made an error.
+std::string flagSuffix(DiagId id, Level level) {
+    if (infoOf(id).level != Level::kWarning) return "";
+    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) +
+           "]";
+}
+
+// "1 record", "2 records"
+std::string countOf(size_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
 const char* levelName(Level level) {
     switch (level) {
         case Level::kNote:
@@ -22,20 +37,6 @@ const char* levelName(Level level) {
     }
     return "ignored";
 }
-
-// " [-Wflag]" on a warning, " [-Werror,-Wflag]" on one made an error.
-std::string flagSuffix(DiagId id, Level level) {
-    if (infoOf(id).level != Level::kWarning) return "";
-    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) +
-           "]";
-}
-
-// "1 record", "2 records"
-std::string countOf(size_t n, const std::string& what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::string summaryLine(const ProfileReport& report, const std::string& file) {
     namespace format = android::profile_format;

@@ -18,6 +18,9 @@ struct TextOptions {
     bool byteColumns = false;  // --column-unit=byte
 };
 
+// "error", "warning", "note" or "fatal error", as the lines name a level.
+const char* levelName(Level level);
+
 // "FILE:LINE:COLUMN: "
 std::string placeOf(const std::string& file, const SourceLocation& at, const TextOptions& options);
 

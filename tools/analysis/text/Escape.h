@@ -10,4 +10,10 @@ namespace vesk {
 // output.
 std::string escaped(const std::string& text);
 
+// text as the inside of a C string literal, the way git quotes a path in a
+// diff header and clang writes the texts of its "fix-it:" lines: backslash,
+// quote, tab and newline escaped by a backslash, every other byte outside
+// printable ASCII as three octal digits.
+std::string octalEscaped(const std::string& text);
+
 }  // namespace vesk

@@ -161,23 +161,7 @@ std::string headerName(const std::string& prefix, const std::string& name) {
         return u > 0x20 && u < 0x7f && c != '"' && c != '\\';
     });
     if (plain) return path;
-    std::string quoted = "\"";
-    for (char c : path) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (c == '\t') {
-            quoted += "\\t";
-        } else if (c == '\n') {
-            quoted += "\\n";
-        } else if (u < 0x20 || u >= 0x7f) {
-            quoted += StringPrintf("\\%03o", u);
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
+    return "\"" + octalEscaped(path) + "\"";
 }
 
 constexpr size_t kContext = 3;

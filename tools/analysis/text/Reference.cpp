@@ -2,6 +2,7 @@
 
 #include "ProfileFormat.h"
 #include "rules/Diagnostic.h"
+#include "text/DiagnosticText.h"
 
 namespace vesk {
 
@@ -13,19 +14,6 @@ std::string quotedList(const char* const* names, size_t count) {
     std::string list;
     for (size_t i = 0; i < count; i++) list += (i > 0 ? ", `" : "`") + std::string(names[i]) + "`";
     return list;
-}
-
-const char* levelWord(Level level) {
-    switch (level) {
-        case Level::kError:
-            return "error";
-        case Level::kWarning:
-            return "warning";
-        case Level::kFatal:
-            return "fatal";
-        default:
-            return "note";
-    }
 }
 
 // As code, so that "&amp;" reads as written; a '|' would end the cell.
@@ -60,7 +48,7 @@ std::string referenceTables() {
         const DiagInfo& info = infoOf(id);
         std::string name = info.level == Level::kWarning ? "`-W" + flagOf(id) + "`"
                                                          : "`" + flagOf(id) + "`";
-        text += "| " + name + " | " + levelWord(info.level) + " | " +
+        text += "| " + name + " | " + levelName(info.level) + " | " +
                 (info.level == Level::kNote ? "" : info.failsDeviceTest ? "yes" : "no") + " | " +
                 info.summary + " | " + cell(info.format) + " |\n";
     }

@@ -234,32 +234,6 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
     return out;
 }
 
-// llvm's write_escaped, which clang's "fix-it:" lines use: backslash, quote,
-// tab and newline by a backslash, every other byte outside printable ASCII
-// as three octal digits.
-std::string clangEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += c;
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (u >= 0x20 && u < 0x7f) {
-            out += c;
-        } else {
-            out += '\\';
-            out += static_cast<char>('0' + (u >> 6));
-            out += static_cast<char>('0' + ((u >> 3) & 7));
-            out += static_cast<char>('0' + (u & 7));
-        }
-    }
-    return out;
-}
-
 // The message line, coloured as GCC colours it: the place in bold, the level
 // word and a warning's flag in the level's colour.
 std::string paintedLine(const std::string& line, const Diagnostic& diagnostic, Level level,
@@ -327,9 +301,9 @@ std::string parseableFixit(
     if (fixit.begin > fixit.end || fixit.end > bytes.size()) return "";
     TextPosition begin = positionOf(bytes, fixit.begin);
     TextPosition end = positionOf(bytes, fixit.end);
-    return "fix-it:\"" + clangEscaped(rawName) + "\":{" + std::to_string(begin.line) + ":" +
+    return "fix-it:\"" + octalEscaped(rawName) + "\":{" + std::to_string(begin.line) + ":" +
            std::to_string(begin.byteColumn) + "-" + std::to_string(end.line) + ":" +
-           std::to_string(end.byteColumn) + "}:\"" + clangEscaped(fixit.text) + "\"";
+           std::to_string(end.byteColumn) + "}:\"" + octalEscaped(fixit.text) + "\"";
 }
 
 bool parseColorWhen(const std::string& word, ColorWhen* when) {
