@@ -1,6 +1,7 @@
 // The checker's fix-its end to end: each kind as clang's parseable line, the
 // bytes --fix writes, what the re-check still says, and a second --fix that
 // changes nothing; where no fix is plain, none is offered.
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,9 +174,10 @@ TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
     EXPECT_EQ(diffRun.status, 1);
     EXPECT_EQ(slurp(path), content) << "--fix-diff changed the file";
     const std::string patchFile = dir.write("fix.diff", diffRun.out);
-    ToolRun patched = vesk_test::runProgram("patch", {"-s", "-p1", "-i", patchFile}, "",
-                                            dir.path() + "/copy");
-    EXPECT_EQ(patched.status, 0) << patched.out << patched.err << diffRun.out;
+    // patch is the build machine's, never the emulated guest's. The paths
+    // are the test's own, without a quote in them.
+    const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diffRun.out;  // NOLINT(cert-env33-c)
 
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(run.status, 0) << run.err;
