@@ -1,24 +1,29 @@
 #include "TempDir.h"
 
-#include <sys/stat.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "TemporaryDirectory.h"
+
 namespace vesk_test {
 
-// android-base makes the directory in TMPDIR (or the system's place) and
-// removes it with all it holds; it reports no failure, so one is looked for.
-TempDir::TempDir() : mDir(std::make_unique<::TemporaryDir>()), mPath(mDir->path) {
-    struct stat made = {};
-    if (stat(mPath.c_str(), &made) != 0 || !S_ISDIR(made.st_mode)) {
-        throw std::runtime_error("cannot make a temporary directory: " + mPath);
-    }
+TempDir::TempDir() {
+    std::string pattern =
+            std::string(vesk::temporaryDirectory()) + "/vesk_camprofiles_test.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    mPath = buffer.data();
 }
 
-TempDir::~TempDir() = default;
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+}
 
 std::string TempDir::write(const std::string& name, const std::string& content) const {
     std::filesystem::path file = std::filesystem::path(mPath) / name;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <vector>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <android-base/file.h>
 
 namespace vesk_test {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with all it holds.
+// A fresh directory in the tools' temporary directory (TMPDIR, else the
+// system's place), removed with all it holds. android-base's TemporaryDir,
+// as Debian packages it, takes no directory of its own.
 class TempDir {
 public:
     TempDir();
@@ -23,7 +23,6 @@ public:
     std::string write(const std::string& name, const std::string& content) const;
 
 private:
-    std::unique_ptr<::TemporaryDir> mDir;  // android-base keeps it in the global namespace
     std::string mPath;
 };
 
