@@ -133,6 +133,13 @@ TEST_F(Checker, ReportsEveryRejectedElementWithItsCounts) {
                         "fpsRange[60,60] is not support",
                         "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
                         "20,20 24,24 5,30 30,30, not '60,60'",
+                        // A rejected element's other faults are named in the same run.
+                        "3:23: warning: supportedPreviewSizes 'a' is not a comma-separated list "
+                        "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
+                        "3:49: warning: supportedVideoSizes 'b' is not a comma-separated list of "
+                        "WIDTHxHEIGHT with positive numbers [-Wsize-list]",
+                        "3:73: warning: supportedPictureSizes 'c' is not a comma-separated list "
+                        "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "6:17: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
                         "unknown Package atts[0]:stillname atts[2]:comingname",
                         "6:17: note: the first attribute must be 'comingname', not 'stillname'"}));

@@ -107,8 +107,28 @@ std::vector<FixCase> fixCases() {
              {"{2:102-2:106}:\"5,30\""},
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"5,30\"/>\n"),
              0},
+            // Every fault of a rejected element is named and mended in one
+            // run, the diff included: names first, then what they uncover.
+            {"every_fault_of_a_rejected_element",
+             file("<Package Name=\"a.b\xc2\xa0\" supportedPreveiwSizes=\"1x1, 2x2\"" + sizes +
+                  " fpsRange=\"30,5\"/>\n"),
+             {"{2:10-2:14}:\"name\"", "{2:23-2:44}:\"supportedPreviewSizes\"",
+              "{2:114-2:118}:\"5,30\"", "{2:16-2:21}:\"a.b\"", "{2:46-2:54}:\"1x1,2x2\""},
+             file("<Package name=\"a.b\" supportedPreviewSizes=\"1x1,2x2\"" + sizes +
+                  " fpsRange=\"5,30\"/>\n"),
+             0},
             // Nothing is plain here: an unknown range, a name taken twice,
             // a name too long, malformed XML.
+            // Renamed, these would still be rejected: their attributes are
+            // not yet those of the element meant, or the name and the
+            // attributes point at different elements.
+            {"no_rename_that_would_not_load",
+             file("<package name=\"a\"/>\n"
+                  "<EvictPackage name=\"b\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"
+                  "<v:EvictedPackage xmlns:v=\"urn:x\" comingname=\"c\" stillname=\"d\"/>\n"),
+             {},
+             "",
+             1},
             {"no_fix_where_the_meaning_is_not_plain",
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"60,60\"/>\n"
                   "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
@@ -138,8 +158,19 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
     }
     EXPECT_EQ(fixits, c.fixits) << listed.err;
 
-    ToolRun fixed = check({"--fix", path});
+    // The diff is what --fix writes, every round of it.
     const std::string expected = c.fixits.empty() ? c.content : c.fixed;
+    ToolRun diff = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "profiles.xml"},
+                                         "", dir.path());
+    const std::string copy = dir.write("copy/profiles.xml", c.content);
+    const std::string patchFile = dir.write("fix.diff", diff.out);
+    const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
+    if (!diff.out.empty()) {
+        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+    }
+    EXPECT_EQ(slurp(copy), expected) << diff.out;
+
+    ToolRun fixed = check({"--fix", path});
     EXPECT_EQ(slurp(path), expected);
     EXPECT_EQ(fixed.status, c.recheck) << fixed.err;
     EXPECT_EQ(check({path}).status, c.recheck);
@@ -211,6 +242,21 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
                              "itself [-Wself-pairing]\n");
     check({"--fix", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
+}
+
+// git apply and patch -p1 take only relative names: an absolute path is
+// named from the working directory, or else from the root.
+TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
+    vesk_test::TempDir dir;
+    const std::string path =
+            dir.write("in.xml", file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"));
+    ToolRun below = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "",
+                                          dir.path());
+    EXPECT_EQ(below.out.rfind("--- a/in.xml\n+++ b/in.xml\n", 0), 0u) << below.out;
+    ToolRun elsewhere = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "", "/");
+    const std::string relative = path.substr(1);
+    EXPECT_EQ(elsewhere.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
+            << elsewhere.out;
 }
 
 TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {

@@ -280,6 +280,24 @@ std::vector<DiagnosticCase> elementCases() {
               "was rejected"},
              1,
              true},
+            // A required attribute left out, the next ones moved up: it is
+            // missing, and the one in its place is right where it is.
+            {"error_attribute_left_out_in_the_middle",
+             file("  <Package name=\"a\" supportedPreviewSizes=\"\" supportedPictureSizes=\"\""
+                  " fpsRange=\"\"/>\n"
+                  "  <Package name=\"b\" supportedPreviewSizes=\"\" fpsRange=\"\"/>\n"),
+             {},
+             {"2:3: error: rejected Package: [createPackageProfiles] unknown Package "
+              "atts[0]:name atts[2]:supportedPreviewSizes atts[4]:supportedPictureSizes "
+              "atts[6]:fpsRange atts[8]:(null)",
+              "2:3: note: missing attribute 'supportedVideoSizes'",
+              "3:3: error: rejected Package: [createPackageProfiles] unknown Package "
+              "atts[0]:name atts[2]:supportedPreviewSizes atts[4]:fpsRange atts[6]:(null) "
+              "atts[8]:(null)",
+              "3:3: note: missing attributes 'supportedVideoSizes', 'supportedPictureSizes'"},
+             {},
+             1,
+             true},
             // A zero is no size; a backslash is doubled when shown.
             {"warning_size_lists",
              file(package("com.a", "0x480") + package("com.b", "1920x1080,\\720")),

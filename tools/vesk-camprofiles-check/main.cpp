@@ -6,6 +6,7 @@
 #include <VeskZuvCamProfiles.h>
 
 #include <errno.h>
+#include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -105,6 +106,20 @@ std::string answerOf(const VeskZuvCamProfiles& profiles, const std::string& name
                  std::to_string(record->minFps) + "," + std::to_string(record->maxFps));
 }
 
+// The file as a diff names it: relative, as git apply and patch -p1 want
+// it, so an absolute path is taken from the working directory when it lies
+// below it, else from the root.
+std::string diffName(const std::string& arg) {
+    if (arg == "-") return "stdin";
+    if (arg.empty() || arg[0] != '/') return arg;
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) != nullptr) {
+        std::string prefix = std::string(here) + "/";
+        if (prefix != "//" && arg.compare(0, prefix.size(), prefix) == 0) return arg.substr(prefix.size());
+    }
+    return arg.substr(arg.find_first_not_of('/'));
+}
+
 // One FILE as the checker holds it while it reports.
 struct CheckedFile {
     std::string arg;   // as given
@@ -173,6 +188,22 @@ bool fixFile(CheckedFile* checked) {
     return true;
 }
 
+// With --fix-diff, what --fix would write, as a diff of the file; the file
+// and checked stay as they are.
+bool printFixDiff(const CheckedFile& checked) {
+    vesk::LoadedFile fixing;
+    std::string fixed, error;
+    bool fixable = false;
+    if (!vesk::loadProfileBytes(checked.bytes, &fixing, checked.name, &error) ||
+        !vesk::fixProfileFile(checked.bytes, &fixing, checked.name, &fixed, &fixable, &error)) {
+        printProblem(error);
+        return false;
+    }
+    put(stdout, vesk::unifiedDiff(diffName(checked.arg), checked.bytes,
+                                  vesk::editsBetween(checked.bytes, fixed)));
+    return true;
+}
+
 // Reads and loads one FILE; false, having said why, when it cannot.
 bool readFile(const vesk::CheckerOptions& options, CheckedFile* checked) {
     using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -204,11 +235,7 @@ bool readFile(const vesk::CheckerOptions& options, CheckedFile* checked) {
 int check(CheckedFile* checked, const vesk::CheckerOptions& options) {
     if (!readFile(options, checked)) return 2;
     if (options.fix && !fixFile(checked)) return 2;
-    if (options.fixDiff) {
-        put(stdout, vesk::unifiedDiff(checked->arg == "-" ? "stdin" : checked->arg, checked->bytes,
-                                      vesk::collectFixIts(checked->loaded.analysis->report.diagnostics,
-                                                          checked->bytes.size())));
-    }
+    if (options.fixDiff && !printFixDiff(*checked)) return 2;
     // Standard output holds the fixed file or the diff alone.
     const bool outputIsTaken = options.fixDiff || (options.fix && checked->arg == "-");
     if (!outputIsTaken) printAnswer(vesk::summaryLine(checked->loaded.analysis->report, checked->name));

@@ -38,6 +38,7 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
             checkRecord(scanned, *joined.element, &taken, &elementDiagnostics);
         } else {
             elementDiagnostics.push_back(rejectionOf(scanned, joined));
+            checkRejectedValues(scanned, *joined.element, &elementDiagnostics);
         }
     }
 

@@ -34,6 +34,15 @@ bool meantAs(const std::string& written, const char* required) {
     return sameIgnoringCase(written, required) || nearMissOf(written, &required, 1) != nullptr;
 }
 
+// Whether the element holds the required name as written, or an attribute
+// plainly meant as it.
+bool writtenSomehow(const ScannedElement& element, const char* required) {
+    for (const ScannedAttribute& attribute : element.attributes) {
+        if (attribute.name == required || meantAs(attribute.name, required)) return true;
+    }
+    return false;
+}
+
 FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text) {
     return {at.offset, at.offset + length, text};
 }
@@ -108,6 +117,14 @@ RequiredAttributes requiredAttributesOf(ElementKind kind) {
     return {format::kPackageAttributes, format::kPackageAttributeCount};
 }
 
+size_t requiredIndexOf(ElementKind kind, const std::string& attribute) {
+    RequiredAttributes required = requiredAttributesOf(kind);
+    for (size_t i = 0; i < required.count; i++) {
+        if (attribute == required.names[i] || meantAs(attribute, required.names[i])) return i;
+    }
+    return kNotRequired;
+}
+
 const char* elementNameOf(ElementKind kind) {
     return kind == ElementKind::kEvictedPackage ? format::kEvictedPackageElement
                                                 : format::kPackageElement;
@@ -133,6 +150,13 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     std::vector<bool> named(required.count, false);
     for (size_t i = 0; i < required.count && i < attributes.size(); i++) {
         if (attributes[i].name == required.names[i]) continue;
+        // A required attribute written nowhere, and the next ones moved up
+        // into its place: it is missing, and the one in its place is right.
+        const size_t meantIndex = requiredIndexOf(element.kind, attributes[i].name);
+        if (meantIndex != kNotRequired && meantIndex > i &&
+            !writtenSomehow(element, required.names[i])) {
+            break;
+        }
         const ScannedAttribute& wrong = attributes[i];
         error.at = wrong.at;
         error.length = wrong.name.size();
@@ -185,13 +209,30 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     }
 
     // Every name in place: the library turned down the frame-rate range.
-    if (error.notes.empty() && element.kind == ElementKind::kPackage &&
+    // With a name out of place, the range is looked at too, where it stands,
+    // so that mending the names does not bring out one more error.
+    const bool namesInPlace = error.notes.empty();
+    const ScannedAttribute* fpsAttribute = nullptr;
+    if (element.kind == ElementKind::kPackage && namesInPlace &&
         attributes.size() >= required.count) {
-        const ScannedAttribute& fps = attributes[format::kFpsRange];
-        error.at = fps.at;
-        error.length = fps.hasOffsets() ? fps.name.size() : 0;
+        fpsAttribute = &attributes[format::kFpsRange];
+    } else if (element.kind == ElementKind::kPackage) {
+        for (const ScannedAttribute& attribute : attributes) {
+            if (requiredIndexOf(element.kind, attribute.name) == format::kFpsRange &&
+                !isFpsRange(attribute.value)) {
+                fpsAttribute = &attribute;
+            }
+        }
+    }
+    if (fpsAttribute != nullptr) {
+        const ScannedAttribute& fps = *fpsAttribute;
+        if (namesInPlace) {
+            error.at = fps.at;
+            error.length = fps.hasOffsets() ? fps.name.size() : 0;
+        }
         Diagnostic note = diagnosticAt(DiagId::note_fps_range, fps.at,
-                                       {fps.name, fpsRangeList(), fps.value}, error.length);
+                                       {fps.name, fpsRangeList(), fps.value},
+                                       fps.hasOffsets() ? fps.name.size() : 0);
         std::string accepted;
         if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
             bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {
@@ -202,20 +243,11 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     return error;
 }
 
-const char* meantAsProfileElement(const ScannedElement& element) {
-    if (element.kind != ElementKind::kOther || element.holdsProfileElements ||
-        element.attributes.empty()) {
-        return nullptr;
-    }
-    if (element.nearName != nullptr) return element.nearName;
-    size_t colon = element.name.rfind(':');
-    if (colon != std::string::npos) {
-        std::string local = element.name.substr(colon + 1);
-        if (local == format::kPackageElement) return format::kPackageElement;
-        if (local == format::kEvictedPackageElement) return format::kEvictedPackageElement;
-    }
-    // The attributes say what it was meant to be: a Package's first and
-    // every one of its others, or a pairing's two, in any case.
+namespace {
+
+// The profile element whose attributes element holds: a Package's first and
+// every one of its others, or a pairing's two, in any case; else null.
+const char* kindByAttributes(const ScannedElement& element) {
     for (ElementKind kind : {ElementKind::kPackage, ElementKind::kEvictedPackage}) {
         RequiredAttributes required = requiredAttributesOf(kind);
         if (!sameIgnoringCase(element.attributes[0].name, required.names[0])) continue;
@@ -228,6 +260,38 @@ const char* meantAsProfileElement(const ScannedElement& element) {
             all = present;
         }
         if (all) return elementNameOf(kind);
+    }
+    return nullptr;
+}
+
+// Whether element starts with exactly the attributes that meant requires,
+// so that renaming it makes an element the library takes.
+bool startsWithRequiredAttributes(const ScannedElement& element, const char* meant) {
+    RequiredAttributes required = requiredAttributesOf(
+            meant == format::kEvictedPackageElement ? ElementKind::kEvictedPackage
+                                                    : ElementKind::kPackage);
+    if (element.attributes.size() < required.count) return false;
+    for (size_t i = 0; i < required.count; i++) {
+        if (element.attributes[i].name != required.names[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* meantAsProfileElement(const ScannedElement& element) {
+    if (element.kind != ElementKind::kOther || element.holdsProfileElements ||
+        element.attributes.empty()) {
+        return nullptr;
+    }
+    // What the attributes say wins over what the name is nearly.
+    if (const char* byAttributes = kindByAttributes(element)) return byAttributes;
+    if (element.nearName != nullptr) return element.nearName;
+    size_t colon = element.name.rfind(':');
+    if (colon != std::string::npos) {
+        std::string local = element.name.substr(colon + 1);
+        if (local == format::kPackageElement) return format::kPackageElement;
+        if (local == format::kEvictedPackageElement) return format::kEvictedPackageElement;
     }
     return nullptr;
 }
@@ -261,7 +325,11 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
              bytesBetween(scan, element.endTagOffset + 2,
                           element.endTagOffset + 2 + element.name.size()) == element.name);
     if (startTagTells) error.length = element.name.size() + 1;
-    if (startTagTells && endTagTells) {
+    // Plain only where the renamed element loads as it stands, and where its
+    // name and its attributes do not point at different elements.
+    const bool plain = startsWithRequiredAttributes(element, meant) &&
+                       (element.nearName == nullptr || element.nearName == meant);
+    if (startTagTells && endTagTells && plain) {
         error.fixits.push_back({element.at.offset + 1, element.at.offset + 1 + element.name.size(),
                                 meant});
         if (!element.emptyElementTag) {

@@ -184,4 +184,17 @@ void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNa
     }
 }
 
+void checkRejectedValues(const ProfileScan& scan, const ScannedElement& element,
+                         std::vector<Diagnostic>* out) {
+    for (const ScannedAttribute& attribute : element.attributes) {
+        const size_t meant = requiredIndexOf(element.kind, attribute.name);
+        if (meant == kNotRequired) continue;
+        if (element.kind == ElementKind::kEvictedPackage || meant == format::kName) {
+            checkName(scan, attribute, out);
+        } else if (meant != format::kFpsRange) {
+            checkSizeList(scan, attribute, out);
+        }
+    }
+}
+
 }  // namespace vesk

@@ -24,6 +24,11 @@ struct RequiredAttributes {
 RequiredAttributes requiredAttributesOf(ElementKind kind);
 const char* elementNameOf(ElementKind kind);
 
+// The required position that attribute stands for, as written or plainly
+// meant (another case, a slip), or kNotRequired.
+constexpr size_t kNotRequired = static_cast<size_t>(-1);
+size_t requiredIndexOf(ElementKind kind, const std::string& attribute);
+
 // The bytes of the file from begin to end; empty where the scan has none.
 std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end);
 
@@ -41,6 +46,12 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined);
 // What a record took from its element that will not work as written.
 void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNames* taken,
                  std::vector<Diagnostic>* out);
+
+// The same for the values of a rejected element, each found by the
+// attribute name meant for it, so that one run names every fault of an
+// element: mended only for its rejection, it would still fail on them.
+void checkRejectedValues(const ProfileScan& scan, const ScannedElement& element,
+                         std::vector<Diagnostic>* out);
 
 // An element of another name that the library ignores but that its author
 // plainly meant as a profile element: the profile element it was meant as,

@@ -42,9 +42,17 @@ SourceLocation LineIndex::locate(const std::string& bytes, size_t offset) const 
     if (at.line == 1 && startsWithByteOrderMark(bytes) && offset >= 3) start = 3;
     size_t end = std::min(offset, bytes.size());
     unsigned long characters = 0;
-    for (size_t i = start; i < end; i++) {
+    size_t from = start;
+    if (mLastLineStart == start && mLastOffset >= start && mLastOffset <= end) {
+        from = mLastOffset;
+        characters = mLastCharacters;
+    }
+    for (size_t i = from; i < end; i++) {
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) characters++;
     }
+    mLastLineStart = start;
+    mLastOffset = end;
+    mLastCharacters = characters;
     at.column = characters + 1;
     at.byteColumn = static_cast<unsigned long>(offset - start) + 1;
     return at;

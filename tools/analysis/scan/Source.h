@@ -37,6 +37,12 @@ public:
 private:
     std::vector<size_t> mStarts{0};
     size_t mSeen = 0;
+    // The last place located: places come mostly in file order, so the
+    // characters of a long line are counted once, not once for each place
+    // on it.
+    mutable size_t mLastLineStart = 0;
+    mutable size_t mLastOffset = 0;
+    mutable unsigned long mLastCharacters = 0;
 };
 
 }  // namespace vesk

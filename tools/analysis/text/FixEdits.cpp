@@ -300,4 +300,42 @@ bool replaceFile(const std::string& path,  // NOLINT(bugprone-easily-swappable-p
     return true;
 }
 
+namespace {
+
+// Where each line of text starts, and one past its end.
+std::vector<size_t> lineStarts(const std::string& text) {
+    std::vector<size_t> starts{0};
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\n') starts.push_back(i + 1);
+    }
+    if (starts.back() != text.size()) starts.push_back(text.size());
+    return starts;
+}
+
+}  // namespace
+
+std::vector<FixIt> editsBetween(const std::string& before, const std::string& after) {
+    std::vector<FixIt> edits;
+    if (before == after) return edits;
+    const std::vector<size_t> old = lineStarts(before), now = lineStarts(after);
+    if (old.size() == now.size()) {
+        for (size_t i = 0; i + 1 < old.size(); i++) {
+            if (before.compare(old[i], old[i + 1] - old[i], after, now[i], now[i + 1] - now[i]) == 0) {
+                continue;
+            }
+            edits.push_back({old[i], old[i + 1], after.substr(now[i], now[i + 1] - now[i])});
+        }
+        return edits;
+    }
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) head++;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        tail++;
+    }
+    edits.push_back({head, before.size() - tail, after.substr(head, after.size() - tail - head)});
+    return edits;
+}
+
 }  // namespace vesk

@@ -28,6 +28,11 @@ std::string appliedFixIts(const std::string& bytes, const std::vector<FixIt>& ed
 std::string unifiedDiff(const std::string& name, const std::string& bytes,
                         const std::vector<FixIt>& edits);
 
+// The edits that turn before into after, for a diff of them: a line each
+// where both have as many lines, else the one span between what they begin
+// and end with alike.
+std::vector<FixIt> editsBetween(const std::string& before, const std::string& after);
+
 // Replaces the file at path by bytes: writes a temporary file beside it with
 // its mode and owner, then renames it over it. A symlink or anything but a
 // regular file is refused. On every failure the file is left as it was, no

@@ -150,12 +150,29 @@ struct SourceLine {
     }
 };
 
-SourceLine lineAt(const std::string& bytes, size_t offset) {
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// The line that holds offset, or, on a line longer than reach bytes either
+// side, the part of it within reach: a window shows no more, and a file of
+// one long line must not cost its whole length for every diagnostic on it.
+// The part starts and ends on a character. A reach of 0 takes the whole line.
+SourceLine lineAt(const std::string& bytes, size_t offset, size_t reachBefore, size_t reachAfter) {
     SourceLine line;
-    line.start = lineStartOf(bytes, offset);
-    size_t end = lineEndOf(bytes, offset);
-    if (end > line.start && bytes[end - 1] == '\n') end--;
-    if (end > line.start && bytes[end - 1] == '\r') end--;
+    // Each end is looked for within reach only: beyond it the line is cut.
+    const size_t back = reachBefore > 0 && offset > reachBefore ? offset - reachBefore : 0;
+    line.start = offset;
+    while (line.start > back && bytes[line.start - 1] != '\n' && bytes[line.start - 1] != '\r') {
+        line.start--;
+    }
+    if (line.start == 0 && bytes.compare(0, 3, "\xef\xbb\xbf") == 0 && offset >= 3) line.start = 3;
+    while (line.start < offset && isContinuation(bytes[line.start])) line.start++;
+    const size_t ahead =
+            reachAfter > 0 ? std::min(bytes.size(), offset + reachAfter) : bytes.size();
+    size_t end = offset;
+    while (end < ahead && bytes[end] != '\n' && bytes[end] != '\r') end++;
+    while (end > offset && end < bytes.size() && isContinuation(bytes[end])) end--;
     line.contentEnd = end;
     for (size_t i = line.start; i < end;) {
         line.cells.push_back(cellAt(bytes, i, end, line.width));
@@ -177,7 +194,12 @@ void mark(std::string* marks, size_t from, size_t to, char c) {
 std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
                       const RenderOptions& options) {
     size_t offset = diagnostic.at.offset;
-    SourceLine line = lineAt(bytes, offset);
+    // A character takes at least one column and at most four bytes. Tabs
+    // are expanded from where the part starts, so a line is cut only when
+    // it is long enough for that to matter to no one.
+    const size_t reach =
+            options.sourceWidth == 0 ? 0 : std::max<size_t>(4 * options.sourceWidth, 1024);
+    SourceLine line = lineAt(bytes, offset, reach, reach == 0 ? 0 : reach + diagnostic.length);
     size_t faultEnd = std::min(offset + std::min(diagnostic.length, bytes.size()), line.contentEnd);
     size_t caret = line.columnAt(offset);
     size_t rangeEnd = std::max(caret + 1, line.columnAfter(faultEnd));
