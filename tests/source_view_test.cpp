@@ -92,7 +92,7 @@ const std::vector<RenderCase>& renderCases() {
              diagnostic(DiagId::name_character, 1, 21, 20, 3,
                         {"name", "com.a\xe2\x80\x8b", "U+200B"}),
              Level::kError, true, 160,
-             "p.xml:1:21: error: name 'com.a\xe2\x80\x8b' holds U+200B, a blank, control or "
+             "p.xml:1:21: error: name 'com.a\\u200b' holds U+200B, a blank, control or "
              "non-ASCII character; no package name does\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},

@@ -78,7 +78,7 @@ std::vector<DiagnosticCase> elementCases() {
              {},
              {"2:12: error: name 'com.a\\n' holds U+000A, a blank, control or non-ASCII "
               "character; no package name does",
-              "3:12: error: name 'com.b\xc2\xa0' holds U+00A0, a blank, control or non-ASCII "
+              "3:12: error: name 'com.b\\u00a0' holds U+00A0, a blank, control or non-ASCII "
               "character; no package name does"},
              {},
              1,
@@ -262,10 +262,10 @@ std::vector<DiagnosticCase> elementCases() {
             {"error_pasted_no_break_space_and_lookup_note",
              file(package("com.tencent.mm\xc2\xa0")),
              {"--lookup", "com.tencent.mm"},
-             {"2:12: error: name 'com.tencent.mm\xc2\xa0' holds U+00A0, a blank, control or "
+             {"2:12: error: name 'com.tencent.mm\\u00a0' holds U+00A0, a blank, control or "
               "non-ASCII character; no package name does"},
              {"2:12: note: lookup com.tencent.mm: the Package here has name "
-              "'com.tencent.mm\xc2\xa0', which holds U+00A0"},
+              "'com.tencent.mm\\u00a0', which holds U+00A0"},
              1,
              true},
             // Names in another case are named, never called missing.

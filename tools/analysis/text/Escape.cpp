@@ -1,5 +1,11 @@
 #include "text/Escape.h"
 
+#include <stdint.h>
+
+#include <android-base/stringprintf.h>
+
+#include "names/Utf8.h"
+
 namespace vesk {
 
 namespace {
@@ -20,6 +26,15 @@ size_t controlLength(const std::string& text, size_t i) {
     return 0;
 }
 
+// Characters that show as nothing, or as a plain space: a no-break space, a
+// soft hyphen, the zero-width and directional marks, the wide spaces, a
+// byte-order mark. Pasted into a name they hide; escaped, they show.
+bool isInvisible(uint32_t c) {
+    return c == 0x00A0 || c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x180E ||
+           (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
+}
+
 }  // namespace
 
 std::string escaped(const std::string& text) {
@@ -27,6 +42,13 @@ std::string escaped(const std::string& text) {
     for (size_t i = 0; i < text.size(); i++) {
         size_t control = controlLength(text, i);
         unsigned char c = static_cast<unsigned char>(text[i]);
+        uint32_t point = 0;
+        size_t length = c >= 0x80 ? decodeUtf8(text, i, text.size(), &point) : 0;
+        if (length > 1 && isInvisible(point)) {
+            out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(point));
+            i += length - 1;
+            continue;
+        }
         if (c == '\\') {
             out += "\\\\";
         } else if (c == '\n') {
