@@ -277,6 +277,10 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
              path + ":3:32: error: EvictedPackage pairs 'a' with itself "
                     "[-Werror,-Wself-pairing]\n"},
             {{"-Wno-self-pairing", "-Wno-size-list", "--strict"}, 0, ""},
+            // -Wno-error=ID keeps one a warning under --strict; -WID takes a
+            // -Wno-ID back.
+            {{"--strict", "-Wno-error=self-pairing", "-Wno-size-list"}, 0, path + self},
+            {{"-Wno-self-pairing", "-Wself-pairing", "-Wno-size-list"}, 0, path + self},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.flags;
@@ -293,6 +297,15 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
         EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: no warning is called '", 0), 0u)
                 << run.err;
     }
+}
+
+TEST_F(Checker, FixingStandardInputTakesNoLookup) {
+    ToolRun run = check({"--fix", "-", "--lookup", "com.a"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: --fix on standard input writes the file to "
+                            "standard output, so it takes no --lookup or --evicted\n", 0),
+              0u)
+            << run.err;
 }
 
 TEST_F(Checker, ColumnsCountCharactersOrBytes) {

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -14,8 +15,8 @@ namespace vesk {
 
 const char kCheckerUsage[] =
         "usage: vesk-camprofiles-check [--lookup NAME]... [--evicted NAME]... [--quiet]\n"
-        "                              [--strict] [-Werror[=ID]] [-Wno-ID] [--no-source]\n"
-        "                              [--color=WHEN] [--column-unit=char|byte]\n"
+        "                              [--strict] [-Werror[=ID]] [-W[no-[error=]]ID]\n"
+        "                              [--no-source] [--color=WHEN] [--column-unit=char|byte]\n"
         "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
         "                              [--format=text|sarif] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
@@ -31,7 +32,8 @@ const char kCheckerUsage[] =
         "  --quiet, -q           leave out the library's log lines\n"
         "  --strict, -Werror     every warning fails as an error does\n"
         "  -Werror=ID            warning ID fails as an error does\n"
-        "  -Wno-ID               leave warning ID out\n"
+        "  -Wno-error=ID         warning ID stays a warning, even with --strict\n"
+        "  -Wno-ID               leave warning ID out; -WID takes it back\n"
         "  --column-unit=byte    count columns in bytes (default: characters)\n"
         "  --no-source           leave out the source line, the caret and the fix-it\n"
         "  --color=WHEN          colour the diagnostics: always, never or auto (a\n"
@@ -108,16 +110,23 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             options->fixDiff = true;
         } else if (arg == "--format=sarif" || arg == "--format=text") {
             options->sarif = arg == "--format=sarif";
-        } else if (arg.rfind("-Werror=", 0) == 0 || arg.rfind("-Wno-", 0) == 0) {
-            bool promote = arg.rfind("-Werror=", 0) == 0;
-            std::string name = arg.substr(promote ? 8 : 5);
+        } else if (arg.rfind("-W", 0) == 0 && arg.size() > 2) {
+            // As compilers read them: -Werror=ID, -Wno-error=ID, -Wno-ID, -WID.
+            enum { kPromote, kKeep, kIgnore } what = kKeep;
+            std::string name = arg.substr(2);
+            for (const auto& prefix : {std::make_pair("error=", kPromote),
+                                       std::make_pair("no-error=", kKeep),
+                                       std::make_pair("no-", kIgnore)}) {
+                if (name.rfind(prefix.first, 0) != 0) continue;
+                name = name.substr(strlen(prefix.first));
+                what = prefix.second;
+                break;
+            }
             DiagId id;
             if (!warningNamed(name, &id)) return usageError("no warning is called '" + name + "'");
-            if (promote) {
-                options->diagnostics.promote(id);
-            } else {
-                options->diagnostics.ignore(id);
-            }
+            if (what == kPromote) options->diagnostics.promote(id);
+            if (what == kKeep) options->diagnostics.keep(id);
+            if (what == kIgnore) options->diagnostics.ignore(id);
         } else {
             std::string option;
             for (const char* known : {"--lookup", "--evicted"}) {
@@ -147,6 +156,11 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
     }
     if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
+    const bool fixesInput = options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
+    if (fixesInput && lookups) {
+        return usageError("--fix on standard input writes the file to standard output, so it takes "
+                          "no --lookup or --evicted");
+    }
     return -1;
 }
 

@@ -48,6 +48,10 @@ void DiagnosticOptions::ignore(DiagId id) {
     mSettings.push_back({id, Level::kIgnored});
 }
 
+void DiagnosticOptions::keep(DiagId id) {
+    mSettings.push_back({id, Level::kWarning});
+}
+
 void DiagnosticOptions::promote(DiagId id) {
     mSettings.push_back({id, Level::kError});
 }

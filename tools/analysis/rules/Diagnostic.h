@@ -58,6 +58,7 @@ public:
     // As compilers take them, the last word on one warning holds, and a
     // warning turned off stays off under -Werror.
     void ignore(DiagId id);     // -Wno-ID
+    void keep(DiagId id);       // -WID, -Wno-error=ID: a warning as it is
     void promote(DiagId id);    // -Werror=ID
     void promoteAllWarnings();  // -Werror, --strict
     // The level a diagnostic is given: a warning may be ignored or made an
