@@ -299,6 +299,18 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
     }
 }
 
+// A lookup that holds a blank or a control character is told so, not
+// taken for a slip of case.
+TEST_F(Checker, ALookupWithABlankIsToldSo) {
+    std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("new.cam")));
+    ToolRun run = check({"-q", path, "--lookup", " new.cam"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find(path + ":3:10: note: lookup  new.cam: the name asked for holds U+0020; "
+                                  "the Package here has name 'new.cam'\n"),
+              std::string::npos)
+            << run.err;
+}
+
 TEST_F(Checker, FixingStandardInputTakesNoLookup) {
     ToolRun run = check({"--fix", "-", "--lookup", "com.a"});
     EXPECT_EQ(run.status, 2);

@@ -110,6 +110,39 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              1,
              true},
+            // What may not stand where it does, named for what it is: a
+            // byte that is no UTF-8 (a Latin-1 'é' in a comment), a control
+            // character in a value, a second byte-order mark.
+            {"xml_byte_that_is_not_utf8",
+             caseFile("  <!-- caf\xe9 -->\n"),
+             {},
+             {"2:11: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "2:11: note: byte 0xE9 is not UTF-8, which the file is read as; save it as UTF-8, "
+              "or declare the encoding it is written in"},
+             {},
+             1,
+             true},
+            {"xml_control_character_in_a_value",
+             caseFile(std::string("  <Package name=\"a\x01" "b\"/>\n")),
+             {},
+             {"2:19: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "2:19: note: U+0001 is a control character, which may stand nowhere in an XML "
+              "document"},
+             {},
+             1,
+             true},
+            {"xml_second_byte_order_mark",
+             "\xef\xbb\xbf\xef\xbb\xbf<CamProfiles/>\n",
+             {},
+             {"1:1: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded",
+              "1:1: note: a byte-order mark (U+FEFF) may stand only at the very start of the "
+              "file"},
+             {},
+             1,
+             true},
             // The error already says why nothing loaded.
             {"xml_no_nothing_loaded_after_malformed_xml",
              "<CamProfiles>\n  <Profile/>\n",

@@ -32,6 +32,14 @@ const ScannedAttribute* keyOf(const ScannedElement& element, const char* key) {
     return nullptr;
 }
 
+// The first character of name that no package name holds, or 0.
+uint32_t firstForeign(const std::string& name) {
+    for (uint32_t point : codePoints(name)) {
+        if (!isNameCharacter(point)) return point;
+    }
+    return 0;
+}
+
 }  // namespace
 
 size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::string& name,
@@ -52,7 +60,7 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
     const char* key = evicted ? format::kEvictedPackageAttributes[format::kComingName]
                               : format::kPackageAttributes[format::kName];
     const char* wantedElement = elementNameOf(wanted);
-    const std::string asked = evicted ? "evicted" : "lookup";
+    const std::string askedWord = evicted ? "evicted" : "lookup";
     const std::string looked = comparable(name);
     for (const JoinedElement& joined : analysis.join.elements) {
         const ScannedElement& element = *joined.element;
@@ -64,17 +72,17 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
         if (attribute->value == name) {
             if (ignored) {
                 *why = diagnosticAt(DiagId::note_lookup_misnamed, element.at,
-                                    {asked, name, element.name, attribute->name, meant});
+                                    {askedWord, name, element.name, attribute->name, meant});
                 return true;
             }
             if (!joined.isRecord()) {
                 *why = diagnosticAt(DiagId::note_lookup_rejected, element.at,
-                                    {asked, name, element.name, key});
+                                    {askedWord, name, element.name, key});
                 return true;
             }
             if (name.size() > format::kStoredNameBytes) {
                 *why = diagnosticAt(DiagId::note_lookup_cut, attribute->at,
-                                    {asked, name, key,
+                                    {askedWord, name, key,
                                      std::to_string(format::kStoredNameBytes)});
                 return true;
             }
@@ -84,20 +92,21 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
             continue;
         }
         // Kept with another name than the one asked for, and only by what
-        // an eye skips: letter case, a blank, an invisible character.
-        uint32_t foreign = 0;
-        for (uint32_t point : codePoints(attribute->value)) {
-            if (!isNameCharacter(point)) {
-                foreign = point;
-                break;
-            }
+        // an eye skips: letter case, a blank, an invisible character, in
+        // the name asked for or in the file's.
+        if (uint32_t asked = firstForeign(name)) {
+            *why = diagnosticAt(DiagId::note_lookup_asked_foreign, attribute->at,
+                                {askedWord, name, codePointName(asked),
+                                 element.name, attribute->name, attribute->value});
+            return true;
         }
+        const uint32_t foreign = firstForeign(attribute->value);
         *why = foreign != 0
                        ? diagnosticAt(DiagId::note_lookup_near_name, attribute->at,
-                                      {asked, name, element.name, attribute->name,
+                                      {askedWord, name, element.name, attribute->name,
                                        attribute->value, codePointName(foreign)})
                        : diagnosticAt(DiagId::note_lookup_other_case, attribute->at,
-                                      {asked, name, element.name, attribute->name,
+                                      {askedWord, name, element.name, attribute->name,
                                        attribute->value});
         return true;
     }
@@ -105,7 +114,7 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
     // Where the report places the fault, which may be past where Expat saw it.
     for (const Diagnostic& diagnostic : analysis.report.diagnostics) {
         if (diagnostic.id != DiagId::malformed_xml) continue;
-        *why = diagnosticAt(DiagId::note_lookup_stopped, diagnostic.at, {asked, name});
+        *why = diagnosticAt(DiagId::note_lookup_stopped, diagnostic.at, {askedWord, name});
         return true;
     }
     return false;

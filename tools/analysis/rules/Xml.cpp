@@ -2,6 +2,7 @@
 // bytes show it, with a note on how to mend it.
 #include <string.h>
 
+#include <android-base/stringprintf.h>
 #include <expat.h>
 
 #include "names/Characters.h"
@@ -95,19 +96,51 @@ bool doubleHyphen(const ProfileScan& scan, size_t errorOffset, Diagnostic* error
     return true;
 }
 
-// A character that may not stand where it does, inside a start tag.
+// Whether offset stands in a start tag, after its name and outside any
+// quoted value: between its attributes.
+bool betweenAttributes(const std::string& bytes, size_t offset) {
+    size_t start = constructStart(bytes, offset);
+    if (start >= offset || bytes[start] != '<' || start + 1 >= bytes.size() ||
+        !isNameByte(bytes[start + 1]) || bytes[start + 1] == '-' || bytes[start + 1] == '.') {
+        return false;
+    }
+    size_t i = start + 1;
+    while (i < offset && isNameByte(bytes[i])) i++;
+    if (i >= offset) return false;
+    char quote = '\0';
+    for (; i < offset; i++) {
+        if (quote == '\0' && (bytes[i] == '"' || bytes[i] == '\'')) {
+            quote = bytes[i];
+        } else if (bytes[i] == quote) {
+            quote = '\0';
+        }
+    }
+    return quote == '\0';
+}
+
+// A character that may not stand where it does: a byte that is no UTF-8,
+// a control character, or another character between a tag's attributes.
 bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
     if (errorOffset >= bytes.size()) return false;
     unsigned char c = static_cast<unsigned char>(bytes[errorOffset]);
     if (c >= 0x20 && c < 0x80) return false;
-    size_t start = constructStart(bytes, errorOffset);
-    if (start >= bytes.size() || bytes[start] != '<') return false;
     uint32_t point = 0;
-    error->length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
-    if (point == kNotACharacter) point = c;
-    error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
-                                        {codePointName(point)}, error->length));
+    size_t length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
+    error->length = length;
+    if (point == kNotACharacter) {
+        error->notes.push_back(diagnosticAt(DiagId::note_not_utf8, error->at,
+                                            {android::base::StringPrintf("%02X", c)}, length));
+    } else if (point < 0x20) {
+        error->notes.push_back(diagnosticAt(DiagId::note_forbidden_character, error->at,
+                                            {codePointName(point)}, length));
+    } else if (betweenAttributes(bytes, errorOffset)) {
+        error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
+                                            {codePointName(point)}, length));
+    } else {
+        error->length = 0;
+        return false;
+    }
     return true;
 }
 
@@ -148,8 +181,12 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
             if (!bytesTell) break;
             if (doubleHyphen(scan, offset, &error) || rawAmpersand(scan, offset, &error)) break;
             if (scan.bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) {
-                error.notes.push_back(
-                        diagnosticAt(DiagId::note_declaration_not_first, error.at, {}));
+                const bool declarationFollows = scan.bytes.compare(offset + 3, 5, "<?xml") == 0;
+                error.length = 3;
+                error.notes.push_back(diagnosticAt(declarationFollows
+                                                           ? DiagId::note_declaration_not_first
+                                                           : DiagId::note_stray_byte_order_mark,
+                                                   error.at, {}, 3));
                 break;
             }
             (void)invalidCharacter(scan, offset, &error);
