@@ -6,7 +6,9 @@
   (with-temp-buffer
     (insert-file-contents output)
     (compilation-mode)
-    (setq-local compilation-error-regexp-alist '(gnu))
+    (setq-local compilation-error-regexp-alist (quote (gnu)))
+    ;; Columns are characters, as the README tells Emacs users to read them.
+    (setq-local compilation-error-screen-columns nil)
     (compilation--ensure-parse (point-max))
     (goto-char (point-min))
     (let (next)
