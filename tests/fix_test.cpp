@@ -129,6 +129,16 @@ std::vector<FixCase> fixCases() {
              {},
              "",
              1},
+            // The misspelt name is also written right further on: renamed,
+            // the element would hold one attribute twice, which is
+            // malformed XML (found by the analysis fuzzer).
+            {"no_rename_to_a_name_the_element_has",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
+                  " supporptedPictureSizes=\"\" supportedPictureSizes=\"\"/>\n"
+                  "<Package name=\"b\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             {},
+             "",
+             1},
             {"no_fix_where_the_meaning_is_not_plain",
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"60,60\"/>\n"
                   "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"

@@ -163,7 +163,10 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         Diagnostic note = diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
                                        {kOrdinals[i], required.names[i], wrong.name},
                                        wrong.name.size());
-        if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset) {
+        // Never to a name the element already has: two attributes of one
+        // name are malformed XML, which would lose every element after it.
+        if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset &&
+            element.attribute(required.names[i]) == nullptr) {
             note.fixits.push_back(renameAt(wrong.at, wrong.name.size(), required.names[i]));
         }
         FixIt reorder;

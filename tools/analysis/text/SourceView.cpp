@@ -158,7 +158,14 @@ bool isContinuation(char c) {
 // side, the part of it within reach: a window shows no more, and a file of
 // one long line must not cost its whole length for every diagnostic on it.
 // The part starts and ends on a character. A reach of 0 takes the whole line.
-SourceLine lineAt(const std::string& bytes, size_t offset, size_t reachBefore, size_t reachAfter) {
+// How far a line is read either side of a place; 0 reads to its end.
+struct Reach {
+    size_t before;
+    size_t after;
+};
+
+SourceLine lineAt(const std::string& bytes, size_t offset, Reach reach) {
+    const size_t reachBefore = reach.before, reachAfter = reach.after;
     SourceLine line;
     // Each end is looked for within reach only: beyond it the line is cut.
     const size_t back = reachBefore > 0 && offset > reachBefore ? offset - reachBefore : 0;
@@ -199,7 +206,7 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
     // it is long enough for that to matter to no one.
     const size_t reach =
             options.sourceWidth == 0 ? 0 : std::max<size_t>(4 * options.sourceWidth, 1024);
-    SourceLine line = lineAt(bytes, offset, reach, reach == 0 ? 0 : reach + diagnostic.length);
+    SourceLine line = lineAt(bytes, offset, {reach, reach == 0 ? 0 : reach + diagnostic.length});
     size_t faultEnd = std::min(offset + std::min(diagnostic.length, bytes.size()), line.contentEnd);
     size_t caret = line.columnAt(offset);
     size_t rangeEnd = std::max(caret + 1, line.columnAfter(faultEnd));
