@@ -269,6 +269,28 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
             << elsewhere.out;
 }
 
+// A file whose lines end in CR alone: the fix-it line and the SARIF fix
+// stand on the line the diagnostic names.
+TEST(Fix, PlacesFixesOnTheDiagnosticsLines) {
+    vesk_test::TempDir dir;
+    const std::string path = dir.write(
+            "cr.xml", "<CamProfiles>\r<EvictedPackage comingname=\"a\" stillName=\"b\"/>\r"
+                      "</CamProfiles>\r");
+    ToolRun run = check({"-fdiagnostics-parseable-fixits", path});
+    EXPECT_NE(run.err.find(path + ":2:32: note: the second attribute must be 'stillname', not "
+                                  "'stillName'\nfix-it:\"" + path + "\":{2:32-2:41}:\"stillname\"\n"),
+              std::string::npos)
+            << run.err;
+    ToolRun sarif = check({"--format=sarif", path});
+    EXPECT_NE(sarif.out.find("\"deletedRegion\": {\n"
+                             "                        \"startLine\": 2,\n"
+                             "                        \"startColumn\": 32,\n"
+                             "                        \"endLine\": 2,\n"
+                             "                        \"endColumn\": 41,"),
+              std::string::npos)
+            << sarif.out;
+}
+
 TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {
     vesk_test::TempDir dir;
     const std::string path =

@@ -164,8 +164,16 @@ TEST(Render, GivesEachNoteItsOwnLine) {
               "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
 }
 
+// The lines of content as the scan counts them.
+vesk::LineIndex indexOf(const std::string& content) {
+    vesk::LineIndex lines;
+    lines.extend(content);
+    return lines;
+}
+
 TEST(Render, PrintsParseableFixitsAsClangDoes) {
-    vesk::SourceFile file{"p.xml", &kTabbed, true, ""};
+    const vesk::LineIndex tabbedLines = indexOf(kTabbed);
+    vesk::SourceFile file{"p.xml", &kTabbed, true, "", &tabbedLines};
     vesk::RenderOptions options;
     options.parseableFixits = true;
     EXPECT_EQ(vesk::renderDiagnostic(kTabbedDiagnostic, Level::kError, file, options),
@@ -175,11 +183,17 @@ TEST(Render, PrintsParseableFixitsAsClangDoes) {
     // Byte columns past a multibyte character; the name and the text in
     // llvm's escapes (octal for every byte outside printable ASCII).
     std::string content = "<P n=\"\xc3\xa9\" x=\"1\"/>\nsecond\n";
-    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, {10, 15, "a\tb\"\n"}),
+    const vesk::LineIndex lines = indexOf(content);
+    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, lines,
+                                   {10, 15, "a\tb\"\n"}),
               "fix-it:\"d\\\\\\303\\251 \\\"q\\\".xml\":{1:11-1:16}:\"a\\tb\\\"\\n\"");
-    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {18, 18, ""}),
+    EXPECT_EQ(vesk::parseableFixit("p.xml", content, lines, {18, 18, ""}),
               "fix-it:\"p.xml\":{2:1-2:1}:\"\"");
-    EXPECT_EQ(vesk::parseableFixit("p.xml", content, {3, content.size() + 1, ""}), "");
+    EXPECT_EQ(vesk::parseableFixit("p.xml", content, lines, {3, content.size() + 1, ""}), "");
+    // Lines end at CR alone too, as XML and the diagnostics count them.
+    const std::string crOnly = "<r>\r<P n=\"x\"/>\r";
+    EXPECT_EQ(vesk::parseableFixit("p.xml", crOnly, indexOf(crOnly), {7, 8, "name"}),
+              "fix-it:\"p.xml\":{2:4-2:5}:\"name\"");
 }
 
 TEST(Render, ColoursAsGccDoesOnlyWhenAsked) {

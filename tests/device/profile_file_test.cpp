@@ -66,7 +66,7 @@ TEST(ProfileFile, EveryProfileReachesCameraCode) {
     printf("%s\n", vesk::summaryLine(analysis->report, kProfilePath).c_str());
     // Each message shows the line of the file it is about, with a caret.
     const vesk::SourceFile source{kProfilePath, &analysis->scan.bytes, analysis->scan.readable,
-                                  kProfilePath};
+                                  kProfilePath, &analysis->scan.lines};
     vesk::RenderOptions render;
     for (const vesk::Diagnostic& diagnostic : analysis->report.diagnostics) {
         const vesk::DiagInfo& info = vesk::infoOf(diagnostic.id);

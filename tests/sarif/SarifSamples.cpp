@@ -90,9 +90,12 @@ vesk::SarifTool sampleTool() {
 
 std::string sampleLog(const std::vector<SarifSample>& samples,
                       const vesk::DiagnosticOptions& options) {
+    std::vector<vesk::LineIndex> lines(samples.size());
     std::vector<vesk::SarifFile> files;
-    for (const SarifSample& sample : samples) {
-        files.push_back({sample.path, &sample.bytes, sample.readable, &sample.diagnostics});
+    for (size_t i = 0; i < samples.size(); i++) {
+        const SarifSample& sample = samples[i];
+        lines[i].extend(sample.bytes);
+        files.push_back({sample.path, &sample.bytes, sample.readable, &sample.diagnostics, &lines[i]});
     }
     return vesk::sarifLog(sampleTool(), files, options);
 }

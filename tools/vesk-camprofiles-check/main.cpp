@@ -131,7 +131,8 @@ struct CheckedFile {
 vesk::SourceFile sourceOf(const CheckedFile& checked) {
     // The places of the diagnostics point into the bytes scanned.
     const vesk::ProfileScan& scan = checked.loaded.analysis->scan;
-    return {checked.name, &scan.bytes, scan.readable, checked.arg == "-" ? "<stdin>" : checked.arg};
+    return {checked.name, &scan.bytes, scan.readable, checked.arg == "-" ? "<stdin>" : checked.arg,
+            &scan.lines};
 }
 
 // "lookup NAME: ANSWER" on standard output; when nothing is found and the
@@ -287,7 +288,8 @@ int main(int argc, char** argv) {
             status = std::max(status, sarifStatus(options, *file));
             const vesk::Analysis& analysis = *file->loaded.analysis;
             files.push_back({file->arg == "-" ? "stdin" : file->arg, &analysis.scan.bytes,
-                             analysis.scan.readable, &analysis.report.diagnostics});
+                             analysis.scan.readable, &analysis.report.diagnostics,
+                             &analysis.scan.lines});
         }
         put(stdout, vesk::sarifLog({kProgram, VESK_VERSION, VESK_DOC_URI}, files,
                                    options.diagnostics));

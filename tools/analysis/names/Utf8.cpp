@@ -1,18 +1,6 @@
 #include "names/Utf8.h"
 
-#include <algorithm>
-
 namespace vesk {
-
-namespace {
-
-constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
-
-bool startsWithBom(const std::string& bytes) {
-    return bytes.compare(0, 3, kByteOrderMark) == 0;
-}
-
-}  // namespace
 
 size_t decodeUtf8(const std::string& bytes, size_t i, size_t end, uint32_t* codePoint) {
     *codePoint = kNotACharacter;
@@ -62,32 +50,6 @@ void appendUtf8(uint32_t codePoint, std::string* out) {
         out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f)));
         out->push_back(static_cast<char>(0x80 | (codePoint & 0x3f)));
     }
-}
-
-size_t lineEndOf(const std::string& bytes, size_t offset) {
-    size_t newline = bytes.find('\n', offset);
-    return newline == std::string::npos ? bytes.size() : newline + 1;
-}
-
-size_t lineStartOf(const std::string& bytes, size_t offset) {
-    if (offset > bytes.size()) offset = bytes.size();
-    size_t start = offset == 0 ? std::string::npos : bytes.rfind('\n', offset - 1);
-    if (start != std::string::npos) return start + 1;
-    return startsWithBom(bytes) && offset >= 3 ? 3 : 0;
-}
-
-TextPosition positionOf(const std::string& bytes, size_t offset) {
-    if (offset > bytes.size()) offset = bytes.size();
-    TextPosition at;
-    size_t start = lineStartOf(bytes, offset);
-    at.line += static_cast<unsigned long>(std::count(bytes.data(), bytes.data() + start, '\n'));
-    at.byteColumn = static_cast<unsigned long>(offset - start + 1);
-    for (size_t i = start; i < offset;) {
-        uint32_t ignored;
-        i += decodeUtf8(bytes, i, offset, &ignored);
-        at.column++;
-    }
-    return at;
 }
 
 }  // namespace vesk

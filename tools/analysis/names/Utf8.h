@@ -20,19 +20,4 @@ size_t decodeUtf8(const std::string& bytes, size_t i, size_t end, uint32_t* code
 // Appends codePoint in UTF-8.
 void appendUtf8(uint32_t codePoint, std::string* out);
 
-// The offset just past the line that holds offset: its '\n', or the end.
-size_t lineEndOf(const std::string& bytes, size_t offset);
-// The offset of the first byte of the line that holds offset; on line 1
-// past a byte-order mark, as the analysis counts columns.
-size_t lineStartOf(const std::string& bytes, size_t offset);
-
-// A place in the file, counted as the analysis counts it: line from 1,
-// column in characters and in bytes from 1, line 1 not counting a BOM.
-struct TextPosition {
-    unsigned long line = 1;
-    unsigned long column = 1;
-    unsigned long byteColumn = 1;
-};
-TextPosition positionOf(const std::string& bytes, size_t offset);
-
 }  // namespace vesk

@@ -23,8 +23,9 @@ void LineIndex::extend(const std::string& bytes) {
     }
 }
 
-size_t LineIndex::lineStart(size_t offset) const {
-    return *(std::upper_bound(mStarts.begin(), mStarts.end(), offset) - 1);
+size_t LineIndex::lineStart(const std::string& bytes, size_t offset) const {
+    size_t start = *(std::upper_bound(mStarts.begin(), mStarts.end(), offset) - 1);
+    return start == 0 && startsWithByteOrderMark(bytes) && offset >= 3 ? 3 : start;
 }
 
 size_t LineIndex::lineEnd(const std::string& bytes, size_t offset) const {

@@ -29,9 +29,10 @@ public:
     // bytes is the whole text so far; the part not yet seen is indexed.
     void extend(const std::string& bytes);
     SourceLocation locate(const std::string& bytes, size_t offset) const;
-    // The offset where the line of offset starts, and where it ends (at its
-    // line break, or at the end of the text).
-    size_t lineStart(size_t offset) const;
+    // The offset where the line of offset starts (on line 1, past a
+    // byte-order mark), and where it ends (at its line break, or at the end
+    // of the text).
+    size_t lineStart(const std::string& bytes, size_t offset) const;
     size_t lineEnd(const std::string& bytes, size_t offset) const;
 
 private:

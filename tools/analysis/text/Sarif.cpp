@@ -153,13 +153,14 @@ struct Artifact {
     }
     // An offset that lies within the file's text.
     bool holds(size_t offset) const {
-        return file->readable && file->bytes != nullptr && offset != kNoOffset &&
+        return file->readable && file->bytes != nullptr && file->lines != nullptr &&
+               offset != kNoOffset &&
                offset <= file->bytes->size();
     }
 };
 
-// A text region by line and column; with bytes, from begin to end.
-Json regionOf(const TextPosition& begin, const TextPosition* end) {
+// A text region by line and column; with an end, from begin to end.
+Json regionOf(const SourceLocation& begin, const SourceLocation* end) {
     Json region = Json::object()
                           .set("startLine", Json::number(begin.line))
                           .set("startColumn", Json::number(begin.column));
@@ -168,52 +169,29 @@ Json regionOf(const TextPosition& begin, const TextPosition* end) {
             .set("endColumn", Json::number(end->column));
 }
 
-// at moved over the characters of bytes [from, to).
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a range's two ends
-TextPosition advanced(TextPosition at, const std::string& bytes, size_t from, size_t to) {
-    for (size_t i = from; i < to;) {
-        uint32_t c;
-        i += decodeUtf8(bytes, i, to, &c);
-        if (c == '\n') {
-            at.line++;
-            at.column = 1;
-        } else {
-            at.column++;
-        }
-    }
-    return at;
-}
-
 Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     Json physical = Json::object().set("artifactLocation", artifact.location());
-    TextPosition begin;
-    begin.line = diagnostic.at.line;
-    begin.column = diagnostic.at.column;
-    if (!artifact.holds(diagnostic.at.offset))
-        return physical.set("region", regionOf(begin, nullptr));
+    const SourceLocation& begin = diagnostic.at;
+    if (!artifact.holds(begin.offset)) return physical.set("region", regionOf(begin, nullptr));
     const std::string& bytes = *artifact.file->bytes;
-    size_t from = diagnostic.at.offset;
+    const LineIndex& lines = *artifact.file->lines;
+    size_t from = begin.offset;
     size_t to = from + std::min(diagnostic.length, bytes.size() - from);
-    // Counted on from the analysis's own line and column, so that the log
-    // and the plain text never disagree.
-    TextPosition end = advanced(begin, bytes, from, to);
+    // The lines are the analysis' own, so the log and the plain text never
+    // disagree.
+    const SourceLocation end = lines.locate(bytes, to);
     Json region = regionOf(begin, to > from ? &end : nullptr);
     if (to > from) region.set("snippet", textOf(snippetOf(bytes, from, to)));
     physical.set("region", std::move(region));
 
-    // The whole lines the fault stands on, for a viewer that shows context:
-    // with the line after it when the fault takes a line's end, so that the
-    // context holds the region whole.
-    size_t lineStart = lineStartOf(bytes, from);
-    size_t lineEnd = lineEndOf(bytes, to);
-    if (lineEnd > to && bytes[lineEnd - 1] == '\n') lineEnd--;
-    if (lineEnd > to && bytes[lineEnd - 1] == '\r') lineEnd--;
+    // The whole lines the fault stands on, for a viewer that shows context.
+    size_t lineStart = lines.lineStart(bytes, from);
+    size_t lineEnd = std::max(lines.lineEnd(bytes, to), to);
     // A region with no end runs to the end of its line, so from the line's
     // start it is the whole line: a context would be no more than it, which
     // SARIF forbids.
     if (from == lineStart && (to == from || to >= lineEnd)) return physical;
-    unsigned long lastLine =
-            lineEnd > from ? advanced(begin, bytes, from, lineEnd).line : begin.line;
+    unsigned long lastLine = lines.locate(bytes, lineEnd).line;
     Json context = Json::object().set("startLine", Json::number(begin.line));
     if (lastLine != begin.line) context.set("endLine", Json::number(lastLine));
     context.set("snippet", textOf(snippetOf(bytes, lineStart, lineEnd)));
@@ -252,8 +230,8 @@ Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     Json replacements = Json::array();
     for (const FixIt& fixit : diagnostic.fixits) {
         if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
-        TextPosition begin = positionOf(bytes, fixit.begin);
-        TextPosition end = positionOf(bytes, fixit.end);
+        const SourceLocation begin = artifact.file->lines->locate(bytes, fixit.begin);
+        const SourceLocation end = artifact.file->lines->locate(bytes, fixit.end);
         Json deleted = regionOf(begin, &end)
                                .set("byteOffset", Json::number(fixit.begin))
                                .set("byteLength", Json::number(fixit.end - fixit.begin));
@@ -282,7 +260,8 @@ Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifac
                                  "physicalLocation", physicalLocationOf(diagnostic, artifact))));
     Json related = Json::array();
     Json fixes = Json::array();
-    bool editable = artifact.file->readable && artifact.file->bytes != nullptr;
+    bool editable = artifact.file->readable && artifact.file->bytes != nullptr &&
+                    artifact.file->lines != nullptr;
     if (editable && !diagnostic.fixits.empty()) {
         Json fix = fixOf(diagnostic, artifact);
         if (!fix.empty()) fixes.add(std::move(fix));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/Diagnostic.h"
+#include "scan/Source.h"
 
 namespace vesk {
 
@@ -23,6 +24,9 @@ struct SarifFile {
     const std::string* bytes = nullptr;  // the file, for regions, snippets and fixes
     bool readable = false;               // bytes are UTF-8 (or ASCII) text
     const std::vector<Diagnostic>* diagnostics = nullptr;
+    // The lines of bytes as the analysis counts them (the scan's own), for
+    // the places the log works out itself: ends of regions, contexts, fixes.
+    const LineIndex* lines = nullptr;
 };
 
 // The whole log, ending in '\n'. A diagnostic that options ignore is left

@@ -286,10 +286,10 @@ std::string paintedLine(const std::string& line, const Diagnostic& diagnostic, L
 std::string blockOf(const Diagnostic& diagnostic, const SourceFile& file,
                     const RenderOptions& options) {
     std::string out = sourceExcerpt(diagnostic, file, options);
-    if (!options.parseableFixits || file.bytes == nullptr) return out;
+    if (!options.parseableFixits || file.bytes == nullptr || file.lines == nullptr) return out;
     const std::string& name = file.rawName.empty() ? file.name : file.rawName;
     for (const FixIt& fixit : diagnostic.fixits) {
-        std::string line = parseableFixit(name, *file.bytes, fixit);
+        std::string line = parseableFixit(name, *file.bytes, *file.lines, fixit);
         if (!line.empty()) out += line + "\n";
     }
     return out;
@@ -326,10 +326,10 @@ std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const So
 
 std::string parseableFixit(
         const std::string& rawName,  // NOLINT(bugprone-easily-swappable-parameters)
-        const std::string& bytes, const FixIt& fixit) {
+        const std::string& bytes, const LineIndex& lines, const FixIt& fixit) {
     if (fixit.begin > fixit.end || fixit.end > bytes.size()) return "";
-    TextPosition begin = positionOf(bytes, fixit.begin);
-    TextPosition end = positionOf(bytes, fixit.end);
+    const SourceLocation begin = lines.locate(bytes, fixit.begin);
+    const SourceLocation end = lines.locate(bytes, fixit.end);
     return "fix-it:\"" + octalEscaped(rawName) + "\":{" + std::to_string(begin.line) + ":" +
            std::to_string(begin.byteColumn) + "-" + std::to_string(end.line) + ":" +
            std::to_string(end.byteColumn) + "}:\"" + octalEscaped(fixit.text) + "\"";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rules/Diagnostic.h"
+#include "scan/Source.h"
 #include "text/DiagnosticText.h"
 
 namespace vesk {
@@ -19,6 +20,10 @@ struct SourceFile {
     // The name as given, for the "fix-it:" lines, which escape it their
     // own way; empty means name.
     std::string rawName;
+    // The lines of bytes as the analysis counts them, which a "fix-it:"
+    // line needs: the scan's own, so that no two places of one file
+    // disagree on a line.
+    const LineIndex* lines = nullptr;
 };
 
 struct RenderOptions {
@@ -48,7 +53,7 @@ std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceFile& file,
 // from 1, the end one past the last byte replaced, FILE and TEXT escaped as
 // clang escapes them. Empty when the edit is not within bytes.
 std::string parseableFixit(const std::string& rawName, const std::string& bytes,
-                           const FixIt& fixit);
+                           const LineIndex& lines, const FixIt& fixit);
 
 enum class ColorWhen { kAuto, kAlways, kNever };
 // "always", "never" or "auto", as --color= takes them; false for another word.
