@@ -36,8 +36,8 @@ std::string packageName(int i) {
 // A profile file like a device's: three sizes per list, ranges from the
 // table (and now and then none), a few eviction pairings.
 std::string profileFile(int packages) {
-    static const char* const kRanges[] = {"5,30", "30,30", "15,20", "24,24", "",
-                                          "10,10", "20,20", "5,20", "15,15"};
+    static const char* const kRanges[] = {"5,30",  "30,30", "15,20", "24,24", "",
+                                          "10,10", "20,20", "5,20",  "15,15"};
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CamProfiles>\n";
     for (int i = 0; i < packages; i++) {
         xml += "    <Package name=\"" + packageName(i) +
@@ -71,8 +71,8 @@ const ProfileFile& fileFor(int packages) {
     if (out == nullptr || fwrite(xml.data(), 1, xml.size(), out) != xml.size()) abort();
     if (fclose(out) != 0) abort();
     static bool cleanup = atexit([] {
-        for (const auto& entry : files) unlink(entry.second.path.c_str());
-    }) == 0;
+                              for (const auto& entry : files) unlink(entry.second.path.c_str());
+                          }) == 0;
     if (!cleanup) abort();
     return files.emplace(packages, ProfileFile{path, xml.size()}).first->second;
 }

@@ -16,8 +16,14 @@ using android::VeskZuvCamProfiles;
 namespace {
 
 const char* const kNames[] = {
-        "name",      "supportedPreviewSizes", "supportedVideoSizes", "supportedPictureSizes",
-        "fpsRange",  "comingname",            "stillname",           "",
+        "name",
+        "supportedPreviewSizes",
+        "supportedVideoSizes",
+        "supportedPictureSizes",
+        "fpsRange",
+        "comingname",
+        "stillname",
+        "",
 };
 
 // Lines are still formatted, so every argument they carry is read.
@@ -42,10 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> texts;
     size_t pairs = input.ConsumeIntegralInRange<size_t>(0, 7);
     for (size_t i = 0; i < pairs; i++) {
-        texts.push_back(input.ConsumeBool()
-                                ? kNames[input.ConsumeIntegralInRange<size_t>(
-                                          0, sizeof kNames / sizeof kNames[0] - 1)]
-                                : input.ConsumeRandomLengthString(64));
+        texts.push_back(input.ConsumeBool() ? kNames[input.ConsumeIntegralInRange<size_t>(
+                                                      0, sizeof kNames / sizeof kNames[0] - 1)]
+                                            : input.ConsumeRandomLengthString(64));
         texts.push_back(input.ConsumeRandomLengthString(256));
     }
     // Exactly as long as the list, so a read past its end is caught.

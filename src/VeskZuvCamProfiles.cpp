@@ -55,8 +55,8 @@ union NeverDestroyedMutex {
     Mutex mutex;
 };
 static_assert(sizeof(NeverDestroyedMutex) == sizeof(Mutex), "sLock keeps its size");
-__attribute__((visibility("default"))) NeverDestroyedMutex gSharedLock __asm__(
-        "_ZN7android18VeskZuvCamProfiles5sLockE");
+__attribute__((visibility("default")))
+NeverDestroyedMutex gSharedLock __asm__("_ZN7android18VeskZuvCamProfiles5sLockE");
 #endif
 /*static*/ VeskZuvCamProfiles* VeskZuvCamProfiles::sInstance = nullptr;
 /*static*/ bool VeskZuvCamProfiles::sIsInitialized = false;
@@ -97,8 +97,7 @@ void VeskZuvCamProfiles::dump() const {
             continue;
         }
         ALOGI("[%s] mEvictedPackageProfiles[%zu/%zu], comingpackagename[%s] stillpackagename[%s]",
-              __func__, i + 1, evictedCount, evicted->comingPackageName,
-              evicted->stillPackageName);
+              __func__, i + 1, evictedCount, evicted->comingPackageName, evicted->stillPackageName);
     }
 }
 
@@ -110,8 +109,8 @@ void VeskZuvCamProfiles::dump() const {
     return -1;
 }
 
-/*static*/ int VeskZuvCamProfiles::parse_pair(const char* str, int* first, int* second,
-                                              char delim, char** end) {
+/*static*/ int VeskZuvCamProfiles::parse_pair(const char* str, int* first, int* second, char delim,
+                                              char** end) {
     char* afterFirst = nullptr;
     long firstValue = strtol(str, &afterFirst, 10);
     // The terminating NUL is never a delimiter, even when delim is '\0':
@@ -199,13 +198,12 @@ void copyName(char (&dst)[128], const char* src) {
     // Every byte of the name starts at zero. Each string is built holding its
     // text, which is what appending the text to an empty string gives, but
     // without taking and dropping the shared empty buffer first.
-    PackageProfiles* profiles = new PackageProfiles{
-            {},
-            String8(value(format::kPreviewSizes)),
-            String8(value(format::kVideoSizes)),
-            String8(value(format::kPictureSizes)),
-            -1,
-            -1};
+    PackageProfiles* profiles = new PackageProfiles{{},
+                                                    String8(value(format::kPreviewSizes)),
+                                                    String8(value(format::kVideoSizes)),
+                                                    String8(value(format::kPictureSizes)),
+                                                    -1,
+                                                    -1};
     copyName(profiles->packageName, value(format::kName));
     if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
 
@@ -254,8 +252,7 @@ bool addSlot(Vector<Record*>& slots, Record* record) {
 // False only when a slot could not be added.
 bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** atts) {
     if (strcmp(name, format::kPackageElement) == 0) {
-        return addSlot(profiles->mPackageProfiles,
-                       VeskZuvCamProfiles::createPackageProfiles(atts));
+        return addSlot(profiles->mPackageProfiles, VeskZuvCamProfiles::createPackageProfiles(atts));
     }
     if (strcmp(name, format::kEvictedPackageElement) == 0) {
         return addSlot(profiles->mEvictedPackageProfiles,
@@ -267,7 +264,7 @@ bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** att
 }  // namespace
 
 /*static*/ void VeskZuvCamProfiles::startElementHandler(void* userData, const char* name,
-                                                       const char** atts) {
+                                                        const char** atts) {
     (void)addElement(static_cast<VeskZuvCamProfiles*>(userData), name, atts);
 }
 
@@ -370,8 +367,8 @@ namespace {
 // Positions in the line count null slots, so they match the element's place
 // in the file.
 template <typename Record>
-Record* findFirst(const char* recordKind, const Vector<Record*>& slots,
-                  char (Record::*key)[128], const char* name) {
+Record* findFirst(const char* recordKind, const Vector<Record*>& slots, char (Record::*key)[128],
+                  const char* name) {
     const size_t count = slots.size();
     const size_t i = format::findFirstSlot(slots, key, name);
     if (i == count) return nullptr;
@@ -399,8 +396,8 @@ Record* findFirst(const char* recordKind, const Vector<Record*>& slots,
         const String8& packageName) {
     VeskZuvCamProfiles* profiles = getInstance();
     if (profiles == nullptr) return nullptr;
-    return findFirst("PackageProfiles", profiles->mPackageProfiles,
-                     &PackageProfiles::packageName, packageName.c_str());
+    return findFirst("PackageProfiles", profiles->mPackageProfiles, &PackageProfiles::packageName,
+                     packageName.c_str());
 }
 
 /*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*

@@ -39,14 +39,14 @@ vesk::ProfileScan scanOf(const std::string& path) {
 
 TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
     vesk_test::TempDir dir;
-    const std::string two = dir.write(
-            "two.xml", vesk_test::profileDocument(vesk_test::packageElement("com.a") +
-                                                  vesk_test::packageElement("com.b")));
+    const std::string two =
+            dir.write("two.xml", vesk_test::profileDocument(vesk_test::packageElement("com.a") +
+                                                            vesk_test::packageElement("com.b")));
     const std::string one =
             dir.write("one.xml", vesk_test::profileDocument(vesk_test::packageElement("com.a") +
                                                             vesk_test::evictedElement("a", "b")));
-    const std::string rejected = dir.write(
-            "rejected.xml", vesk_test::profileDocument("<Package name=\"com.a\"/>\n"));
+    const std::string rejected =
+            dir.write("rejected.xml", vesk_test::profileDocument("<Package name=\"com.a\"/>\n"));
     std::unique_ptr<VeskZuvCamProfiles> oneLoaded(
             VeskZuvCamProfiles::createInstanceFromXmlFile(one.c_str()));
     std::unique_ptr<VeskZuvCamProfiles> rejectedLoaded(
@@ -61,13 +61,21 @@ TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
         std::string mismatch;
     };
     const std::vector<Case> cases = {
-            {two, oneLoaded.get(), {},
+            {two,
+             oneLoaded.get(),
+             {},
              "2 Package elements were seen, but the library made 1 slots"},
-            {one, rejectedLoaded.get(), {},
+            {one,
+             rejectedLoaded.get(),
+             {},
              "1 EvictedPackage elements were seen, but the library made 0 slots"},
-            {rejected, rejectedLoaded.get(), {},
+            {rejected,
+             rejectedLoaded.get(),
+             {},
              "1 elements were rejected, but the library logged 0 warning lines"},
-            {rejected, rejectedLoaded.get(), {"a", "b"},
+            {rejected,
+             rejectedLoaded.get(),
+             {"a", "b"},
              "1 elements were rejected, but the library logged 2 warning lines"},
     };
     for (const Case& c : cases) {
@@ -87,7 +95,8 @@ TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
 TEST(Reference, TheReadmeHoldsTheTablesTheToolsPrint) {
     std::ifstream in(VESK_README_PATH, std::ios::binary);
     ASSERT_TRUE(in.good()) << VESK_README_PATH;
-    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     const std::string tables = vesk::referenceTables();
     EXPECT_NE(readme.find("\n" + tables), std::string::npos)
             << "README.md must hold, as `vesk-camprofiles-check --reference` prints them:\n"
@@ -98,12 +107,14 @@ TEST(Reference, TheReadmeHoldsTheTablesTheToolsPrint) {
 // list the format's own.
 TEST(Reference, TheSampleListsTheFormatsFrameRateRanges) {
     std::ifstream in(VESK_SAMPLE_PATH, std::ios::binary);
-    const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sample((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     std::string list;
     for (const auto& row : android::profile_format::kFpsRanges) {
         if (row.name[0] != '\0') list += "  " + std::string(row.name);
     }
-    EXPECT_NE(sample.find("\n  " + list + "\n"), std::string::npos) << "the sample must list:" << list;
+    EXPECT_NE(sample.find("\n  " + list + "\n"), std::string::npos)
+            << "the sample must list:" << list;
 }
 
 // The analysis fuzzer starts from the checker's table of cases; its seed

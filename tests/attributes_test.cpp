@@ -47,17 +47,34 @@ struct PackageCase {
 };
 
 // Names the case instead of dumping its bytes, padding included.
-void PrintTo(const PackageCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const PackageCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 std::vector<const char*> packageAtts(const char* name, const char* fps) {
-    return {"name", name, "supportedPreviewSizes", "640x480,1280x720", "supportedVideoSizes",
-            "1280x720", "supportedPictureSizes", "4000x3000", "fpsRange", fps};
+    return {"name",
+            name,
+            "supportedPreviewSizes",
+            "640x480,1280x720",
+            "supportedVideoSizes",
+            "1280x720",
+            "supportedPictureSizes",
+            "4000x3000",
+            "fpsRange",
+            fps};
 }
 
 PackageCase acceptedPackage(const char* label, std::vector<const char*> atts,
                             const std::string& storedName, int minFps, int maxFps) {
-    return {label, std::move(atts), true, storedName, "640x480,1280x720", "1280x720", "4000x3000",
-            minFps, maxFps,
+    return {label,
+            std::move(atts),
+            true,
+            storedName,
+            "640x480,1280x720",
+            "1280x720",
+            "4000x3000",
+            minFps,
+            maxFps,
             {vesk_test::packageBuiltLine(storedName, "640x480,1280x720", "1280x720", "4000x3000",
                                          minFps, maxFps)}};
 }
@@ -135,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
                 acceptedPackage("range_5_30", packageAtts("com.a", "5,30"), "com.a", 5, 30),
                 acceptedPackage("range_30_30", packageAtts("com.a", "30,30"), "com.a", 30, 30),
-                acceptedPackage("empty_range_means_none", packageAtts("com.a", ""), "com.a", -1, -1),
+                acceptedPackage("empty_range_means_none", packageAtts("com.a", ""), "com.a", -1,
+                                -1),
                 acceptedPackage("sixth_attribute_ignored", withExtra(packageAtts("com.a", "15,20")),
                                 "com.a", 15, 20),
                 acceptedPackage("empty_name", packageAtts("", "10,10"), "", 10, 10),
@@ -202,12 +220,14 @@ struct EvictedCase {
 };
 
 // Names the case instead of dumping its bytes, padding included.
-void PrintTo(const EvictedCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const EvictedCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 EvictedCase acceptedPairing(const char* label, std::vector<const char*> atts,
                             const std::string& coming, const std::string& still) {
-    return {label, std::move(atts), true, coming, still,
-            {vesk_test::evictedBuiltLine(coming, still)}};
+    return {label,  std::move(atts), true,
+            coming, still,           {vesk_test::evictedBuiltLine(coming, still)}};
 }
 
 EvictedCase rejectedPairing(const char* label, std::vector<const char*> atts, const char* line) {

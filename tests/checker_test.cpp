@@ -65,8 +65,8 @@ protected:
 
 TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
     ToolRun run = check({VESK_SAMPLE_PATH, "--quiet", "--lookup", "com.example.qrreader",
-                     "--lookup=com.Example.qrreader", "--evicted", "com.example.docscan",
-                     "--evicted=com.example.qrreader"});
+                         "--lookup=com.Example.qrreader", "--evicted", "com.example.docscan",
+                         "--evicted=com.example.qrreader"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               std::string(VESK_SAMPLE_PATH) +
@@ -170,8 +170,9 @@ TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
     for (const AtTheEnd& end :
          {AtTheEnd{opened + "</CamProfile>\n",
                    "3:3: error: malformed XML: mismatched tag; nothing after it is loaded"},
-          AtTheEnd{opened, "3:1: error: malformed XML: no element found; nothing after it is "
-                           "loaded"}}) {
+          AtTheEnd{opened,
+                   "3:1: error: malformed XML: no element found; nothing after it is "
+                   "loaded"}}) {
         path = write(end.content);
         run = check({path, "--quiet", "--lookup", "com.b"});
         EXPECT_EQ(run.status, 1);
@@ -199,8 +200,9 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
                      "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
                      "atts[6]:supportedPictureSizes atts[8]:fpsRange");
 
-    path = write("<CamProfiles>\r\n<EvictedPackage\r\n   comingname=\"a\" stillname=\"a\"/>\r\n"
-                 "</CamProfiles>\r\n");
+    path =
+            write("<CamProfiles>\r\n<EvictedPackage\r\n   comingname=\"a\" stillname=\"a\"/>\r\n"
+                  "</CamProfiles>\r\n");
     run = check({path, "-q"});
     EXPECT_EQ(run.err,
               path + ":3:19: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
@@ -256,10 +258,12 @@ TEST_F(Checker, StrictFailsOnWarnings) {
 TEST_F(Checker, WarningFlagsActOnOneWarning) {
     std::string path = write(vesk_test::profileDocument(
             vesk_test::evictedElement("a", "a") + vesk_test::packageElement("com.a", "1x1, 2x2")));
-    const std::string self = ":3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n";
-    const std::string sizes = ":4:23: warning: supportedPreviewSizes '1x1, 2x2' is not a "
-                              "comma-separated list of WIDTHxHEIGHT with positive numbers "
-                              "[-Wsize-list]\n";
+    const std::string self =
+            ":3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n";
+    const std::string sizes =
+            ":4:23: warning: supportedPreviewSizes '1x1, 2x2' is not a "
+            "comma-separated list of WIDTHxHEIGHT with positive numbers "
+            "[-Wsize-list]\n";
     struct Case {
         std::vector<std::string> flags;
         int status;
@@ -268,12 +272,14 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
     const std::vector<Case> cases = {
             {{}, 0, path + self + path + sizes},
             {{"-Wno-self-pairing"}, 0, path + sizes},
-            {{"-Werror=size-list"}, 1,
+            {{"-Werror=size-list"},
+             1,
              path + self + path +
                      ":4:23: error: supportedPreviewSizes '1x1, 2x2' is not a comma-separated "
                      "list of WIDTHxHEIGHT with positive numbers [-Werror,-Wsize-list]\n"},
             // The last word on a warning holds; one turned off stays off.
-            {{"-Werror=size-list", "-Wno-size-list", "-Werror"}, 1,
+            {{"-Werror=size-list", "-Wno-size-list", "-Werror"},
+             1,
              path + ":3:32: error: EvictedPackage pairs 'a' with itself "
                     "[-Werror,-Wself-pairing]\n"},
             {{"-Wno-self-pairing", "-Wno-size-list", "--strict"}, 0, ""},
@@ -315,7 +321,8 @@ TEST_F(Checker, FixingStandardInputTakesNoLookup) {
     ToolRun run = check({"--fix", "-", "--lookup", "com.a"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: --fix on standard input writes the file to "
-                            "standard output, so it takes no --lookup or --evicted\n", 0),
+                            "standard output, so it takes no --lookup or --evicted\n",
+                            0),
               0u)
             << run.err;
 }
@@ -323,8 +330,9 @@ TEST_F(Checker, FixingStandardInputTakesNoLookup) {
 TEST_F(Checker, ColumnsCountCharactersOrBytes) {
     // A tab and a two-byte 'ö' before the element: one column each, or
     // their bytes.
-    std::string path = write("<CamProfiles>\n\t<!--\xc3\xb6--><EvictedPackage comingname=\"a\" "
-                             "stillname=\"a\"/>\n</CamProfiles>\n");
+    std::string path =
+            write("<CamProfiles>\n\t<!--\xc3\xb6--><EvictedPackage comingname=\"a\" "
+                  "stillname=\"a\"/>\n</CamProfiles>\n");
     ToolRun chars = check({"-q", path});
     EXPECT_EQ(chars.err,
               path + ":2:41: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
@@ -336,8 +344,8 @@ TEST_F(Checker, ColumnsCountCharactersOrBytes) {
 // Colour only where asked, or on a terminal; the SARIF log exits as the
 // plain form does.
 TEST_F(Checker, ColourAndSarifKeepTheVerdict) {
-    std::string warned = write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")),
-                               "warned.xml");
+    std::string warned =
+            write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")), "warned.xml");
     std::string rejected =
             write(vesk_test::profileDocument("<Package name=\"com.a\"/>\n"), "rejected.xml");
     ToolRun always = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--color=always", warned});
@@ -369,18 +377,19 @@ TEST_F(Checker, StopsReadingAPipeAtAnEarlyError) {
 }
 
 TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
-    std::string clean = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")),
-                              "clean.xml");
-    std::string rejected = write(vesk_test::profileDocument("<Package name=\"com.a\"/>\n"),
-                                 "rejected.xml");
-    std::string warned = write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")),
-                               "warned.xml");
+    std::string clean =
+            write(vesk_test::profileDocument(vesk_test::packageElement("com.a")), "clean.xml");
+    std::string rejected =
+            write(vesk_test::profileDocument("<Package name=\"com.a\"/>\n"), "rejected.xml");
+    std::string warned =
+            write(vesk_test::profileDocument(vesk_test::evictedElement("a", "a")), "warned.xml");
     std::string absent = mDir.path() + "/absent.xml";
 
     ToolRun run = check({"-q", clean, "-", rejected, "--lookup", "com.a"}, warned);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              clean + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
+              clean +
+                      ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n"
                       "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
                       "supportedVideoSizes [1280x720] supportedPictureSizes [4000x3000] "
                       "fpsRange [5,30]\n"
@@ -391,14 +400,16 @@ TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
                       ": 1 Package element, 0 records; 0 EvictedPackage elements, 0 records\n"
                       "lookup com.a: not found\n");
     EXPECT_EQ(run.err,
-              "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n" + rejected +
+              "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n" +
+                      rejected +
                       ":3:1: error: rejected Package: [createPackageProfiles] unknown Package "
                       "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n" +
                       rejected +
                       ":3:1: note: missing attributes 'supportedPreviewSizes', "
                       "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange'\n" +
-                      rejected + ":3:1: note: lookup com.a: the Package with this name was "
-                                 "rejected\n");
+                      rejected +
+                      ":3:1: note: lookup com.a: the Package with this name was "
+                      "rejected\n");
 
     run = check({"-q", absent, clean});
     EXPECT_EQ(run.status, 2);
@@ -407,8 +418,8 @@ TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
 }
 
 TEST_F(Checker, OutputThatCannotBeWrittenExitsTwo) {
-    ToolRun run = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", VESK_SAMPLE_PATH}, "", "",
-                                        "/dev/full");
+    ToolRun run =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", VESK_SAMPLE_PATH}, "", "", "/dev/full");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
               "vesk-camprofiles-check: cannot write standard output: No space left on device\n");
@@ -420,13 +431,14 @@ TEST_F(Checker, UnreadableFileExitsTwoWithTheReason) {
     ToolRun run = check({path});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + path +
-                               " cannot be read: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "vesk-camprofiles-check: " + path + " cannot be read: No such file or directory\n");
 
     run = check({mDir.path(), "--quiet"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vesk-camprofiles-check: " + mDir.path() + " cannot be read: Is a directory\n");
+    EXPECT_EQ(run.err,
+              "vesk-camprofiles-check: " + mDir.path() + " cannot be read: Is a directory\n");
 
     // The copy the library loads goes to TMPDIR; its failure names it, not the file.
     std::string readable = write("<CamProfiles/>\n");
@@ -472,7 +484,8 @@ TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
 
     EXPECT_TRUE(endless.readerLeft()) << "the checker read on after the parse error";
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n");
+    EXPECT_EQ(run.out,
+              fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n");
     EXPECT_EQ(run.err, fifo + ":3:2: error: malformed XML: not well-formed (invalid token); "
                               "nothing after it is loaded\n");
 }
@@ -480,8 +493,9 @@ TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
 TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
     ToolRun run = check({write(""), "-q"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find(": 0 Package elements, 0 records; 0 EvictedPackage elements, 0 records\n"),
-              std::string::npos);
+    EXPECT_NE(
+            run.out.find(": 0 Package elements, 0 records; 0 EvictedPackage elements, 0 records\n"),
+            std::string::npos);
     EXPECT_EQ(run.err, "");
 }
 
@@ -491,7 +505,8 @@ TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
 // lines left out. "2>/dev/null" at the end keeps standard error out.
 TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
     std::ifstream in(VESK_README_PATH, std::ios::binary);
-    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string readme((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     const std::string start = "```\n$ vesk-camprofiles-check ";
     size_t examples = 0;
     for (size_t at = 0; (at = readme.find(start, at)) != std::string::npos; examples++) {
@@ -499,12 +514,14 @@ TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
         size_t blockEnd = readme.find("\n```\n", commandEnd);
         ASSERT_NE(blockEnd, std::string::npos);
         std::string command = readme.substr(at + start.size(), commandEnd - at - start.size());
-        std::vector<std::string> expected = linesOf(readme.substr(commandEnd + 1, blockEnd - commandEnd));
+        std::vector<std::string> expected =
+                linesOf(readme.substr(commandEnd + 1, blockEnd - commandEnd));
         at = blockEnd;
 
         const std::string quiet = " 2>/dev/null";
-        const bool withErrors = command.size() < quiet.size() ||
-                                command.compare(command.size() - quiet.size(), quiet.size(), quiet) != 0;
+        const bool withErrors =
+                command.size() < quiet.size() ||
+                command.compare(command.size() - quiet.size(), quiet.size(), quiet) != 0;
         if (!withErrors) command.resize(command.size() - quiet.size());
         std::vector<std::string> args;
         std::istringstream words(command);
@@ -512,7 +529,8 @@ TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
         ToolRun run = vesk_test::runProgram(VESK_CHECKER_PATH, args, "", VESK_SOURCE_DIR, "", {},
                                             withErrors);
         EXPECT_TRUE(matchesWithGaps(linesOf(run.out), expected))
-                << "$ vesk-camprofiles-check " << command << "\nprints:\n" << run.out;
+                << "$ vesk-camprofiles-check " << command << "\nprints:\n"
+                << run.out;
     }
     EXPECT_GE(examples, 5u);
 }

@@ -32,7 +32,8 @@ std::string contents(const char* path) {
 }
 
 TEST(Exports, AreExactlyTheClassInterface) {
-    std::istringstream lines(run(std::string(VESK_NM) + " -DC --defined-only " + VESK_LIBRARY_PATH));
+    std::istringstream lines(
+            run(std::string(VESK_NM) + " -DC --defined-only " + VESK_LIBRARY_PATH));
     std::set<std::string> symbols;
     std::string line;
     while (std::getline(lines, line)) {

@@ -129,8 +129,10 @@ const std::vector<EditCase>& editCases() {
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,5 +1,6 @@\n line 1\n-line 2\n"
              "+line 2\n+line 2a\n line 3\n line 4\n line 5\n@@ -15,6 +16,6 @@\n line 15\n"
              " line 16\n line 17\n-line 18\n+line X\n line 19\n line 20\n"},
-            {"edits on lines that follow each other are one block", "a\nb\nc\n",
-             {{0, 1, "A"}, {2, 3, "B"}}, "A\nB\nc\n",
+            {"edits on lines that follow each other are one block",
+             "a\nb\nc\n",
+             {{0, 1, "A"}, {2, 3, "B"}},
+             "A\nB\nc\n",
              "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,3 +1,3 @@\n-a\n-b\n+A\n+B\n c\n"},
             {"an edit to the same text changes nothing", "<a/>\n", {{1, 2, "a"}}, "<a/>\n", ""},
     };

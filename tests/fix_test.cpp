@@ -62,10 +62,12 @@ std::vector<FixCase> fixCases() {
              0},
             // Start tag and end tag alike.
             {"element_in_another_case",
-             file("<package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\">"
+             file("<package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"\">"
                   "</package>\n"),
              {"{2:2-2:9}:\"Package\"", "{2:106-2:113}:\"Package\""},
-             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\">"
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"\">"
                   "</Package>\n"),
              0},
             {"plural_element_for_one_app",
@@ -91,7 +93,8 @@ std::vector<FixCase> fixCases() {
             // A blank, a no-break space and a zero-width space pasted at the
             // ends of names.
             {"pasted_blanks_around_names",
-             file("<EvictedPackage comingname=\" a\" stillname=\"\xc2\xa0" "b\xe2\x80\x8b\"/>\n"),
+             file("<EvictedPackage comingname=\" a\" stillname=\"\xc2\xa0"
+                  "b\xe2\x80\x8b\"/>\n"),
              {"{2:29-2:31}:\"a\"", "{2:44-2:50}:\"b\""},
              file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
              0},
@@ -103,9 +106,11 @@ std::vector<FixCase> fixCases() {
                   " fpsRange=\"\"/>\n"),
              0},
             {"frame_rates_larger_first",
-             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"30,5\"/>\n"),
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"30,5\"/>\n"),
              {"{2:102-2:106}:\"5,30\""},
-             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"5,30\"/>\n"),
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"5,30\"/>\n"),
              0},
             // Every fault of a rejected element is named and mended in one
             // run, the diff included: names first, then what they uncover.
@@ -124,7 +129,9 @@ std::vector<FixCase> fixCases() {
             // attributes point at different elements.
             {"no_rename_that_would_not_load",
              file("<package name=\"a\"/>\n"
-                  "<EvictPackage name=\"b\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"
+                  "<EvictPackage name=\"b\" supportedPreviewSizes=\"\"" +
+                  sizes +
+                  " fpsRange=\"\"/>\n"
                   "<v:EvictedPackage xmlns:v=\"urn:x\" comingname=\"c\" stillname=\"d\"/>\n"),
              {},
              "",
@@ -135,15 +142,19 @@ std::vector<FixCase> fixCases() {
             {"no_rename_to_a_name_the_element_has",
              file("<Package name=\"a\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
                   " supporptedPictureSizes=\"\" supportedPictureSizes=\"\"/>\n"
-                  "<Package name=\"b\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+                  "<Package name=\"b\" supportedPreviewSizes=\"\"" +
+                  sizes + " fpsRange=\"\"/>\n"),
              {},
              "",
              1},
             {"no_fix_where_the_meaning_is_not_plain",
-             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"60,60\"/>\n"
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"60,60\"/>\n"
                   "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
                   "<EvictedPackage comingname=\"a\" stillname=\"c\"/>\n"
-                  "<EvictedPackage comingname=\"" + std::string(130, 'x') + "\" stillname=\"d\"/>\n"
+                  "<EvictedPackage comingname=\"" +
+                  std::string(130, 'x') +
+                  "\" stillname=\"d\"/>\n"
                   "<Other a=\"R&D\"/>\n"),
              {},
              "",
@@ -238,18 +249,24 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, path + ": 8 Package elements, 7 records; 2 EvictedPackage elements, 2 records\n");
+    EXPECT_EQ(run.out,
+              path + ": 8 Package elements, 7 records; 2 EvictedPackage elements, 2 records\n");
     EXPECT_EQ(run.err,
-              path + ":30:70: error: rejected Package: [createPackageProfiles] unknown Package "
-                     "fpsRange[60,60] is not support\n" +
-                      path + ":30:70: note: fpsRange must be empty or one of 10,10 15,15 5,20 "
-                             "15,20 20,20 24,24 5,30 30,30, not '60,60'\n" +
-                      path + ":31:14: error: 'com.example.social' is already the name of an "
-                             "earlier Package; lookups only ever return the first\n" +
-                      path + ":8:14: note: the earlier Package with name 'com.example.social' "
-                             "is here\n" +
-                      path + ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
-                             "itself [-Wself-pairing]\n");
+              path +
+                      ":30:70: error: rejected Package: [createPackageProfiles] unknown Package "
+                      "fpsRange[60,60] is not support\n" +
+                      path +
+                      ":30:70: note: fpsRange must be empty or one of 10,10 15,15 5,20 "
+                      "15,20 20,20 24,24 5,30 30,30, not '60,60'\n" +
+                      path +
+                      ":31:14: error: 'com.example.social' is already the name of an "
+                      "earlier Package; lookups only ever return the first\n" +
+                      path +
+                      ":8:14: note: the earlier Package with name 'com.example.social' "
+                      "is here\n" +
+                      path +
+                      ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
+                      "itself [-Wself-pairing]\n");
     check({"--fix", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
 }
@@ -260,10 +277,11 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
     vesk_test::TempDir dir;
     const std::string path =
             dir.write("in.xml", file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"));
-    ToolRun below = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "",
-                                          dir.path());
+    ToolRun below =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "", dir.path());
     EXPECT_EQ(below.out.rfind("--- a/in.xml\n+++ b/in.xml\n", 0), 0u) << below.out;
-    ToolRun elsewhere = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "", "/");
+    ToolRun elsewhere =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", path}, "", "/");
     const std::string relative = path.substr(1);
     EXPECT_EQ(elsewhere.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
             << elsewhere.out;
@@ -273,12 +291,15 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
 // stand on the line the diagnostic names.
 TEST(Fix, PlacesFixesOnTheDiagnosticsLines) {
     vesk_test::TempDir dir;
-    const std::string path = dir.write(
-            "cr.xml", "<CamProfiles>\r<EvictedPackage comingname=\"a\" stillName=\"b\"/>\r"
+    const std::string path =
+            dir.write("cr.xml",
+                      "<CamProfiles>\r<EvictedPackage comingname=\"a\" stillName=\"b\"/>\r"
                       "</CamProfiles>\r");
     ToolRun run = check({"-fdiagnostics-parseable-fixits", path});
-    EXPECT_NE(run.err.find(path + ":2:32: note: the second attribute must be 'stillname', not "
-                                  "'stillName'\nfix-it:\"" + path + "\":{2:32-2:41}:\"stillname\"\n"),
+    EXPECT_NE(run.err.find(path +
+                           ":2:32: note: the second attribute must be 'stillname', not "
+                           "'stillName'\nfix-it:\"" +
+                           path + "\":{2:32-2:41}:\"stillname\"\n"),
               std::string::npos)
             << run.err;
     ToolRun sarif = check({"--format=sarif", path});

@@ -86,10 +86,13 @@ TEST_P(HostileFile, LoadsToADefinedRegistry) {
 INSTANTIATE_TEST_SUITE_P(
         Cases, HostileFile,
         ::testing::Values(
-                HostileCase{"entity_expansion_bomb", entityBomb(), "P[com.before] E[]",
+                HostileCase{"entity_expansion_bomb",
+                            entityBomb(),
+                            "P[com.before] E[]",
                             {kBeforeBuilt,
-                             malformed(16, "limit on input amplification factor (from DTD and "
-                                           "entities) breached")}},
+                             malformed(16,
+                                       "limit on input amplification factor (from DTD and "
+                                       "entities) breached")}},
                 HostileCase{"external_dtd_and_entity",
                             "<?xml version=\"1.0\"?>\n"
                             "<!DOCTYPE r SYSTEM \"/etc/vesk_missing.dtd\" [\n"
@@ -97,15 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     kBefore + "&ext;\n</r>\n",
                             "P[com.before] E[]",
                             {kBeforeBuilt}},
-                HostileCase{"nul_byte", "<r>\n" + kBefore + std::string("<a>\0</a></r>\n", 13),
+                HostileCase{"nul_byte",
+                            "<r>\n" + kBefore + std::string("<a>\0</a></r>\n", 13),
                             "P[com.before] E[]",
                             {kBeforeBuilt, malformed(3, "not well-formed (invalid token)")}},
-                HostileCase{"invalid_utf8", "<r>\n" + kBefore + "<a b=\"\xff\xfe\"/></r>\n",
+                HostileCase{"invalid_utf8",
+                            "<r>\n" + kBefore + "<a b=\"\xff\xfe\"/></r>\n",
                             "P[com.before] E[]",
                             {kBeforeBuilt, malformed(3, "not well-formed (invalid token)")}},
                 HostileCase{"utf16_with_byte_order_mark",
                             utf16WithByteOrderMark("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-                                                   "<r>\n" + kBefore + "</r>\n"),
+                                                   "<r>\n" +
+                                                   kBefore + "</r>\n"),
                             "P[com.before] E[]",
                             {kBeforeBuilt}},
                 HostileCase{"unknown_encoding",
@@ -113,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     kBefore + "</r>\n",
                             "P[] E[]",
                             {malformed(1, "unknown encoding")}},
-                HostileCase{"nested_100000_deep", deeplyNested(100000), "P[com.deep] E[]",
+                HostileCase{"nested_100000_deep",
+                            deeplyNested(100000),
+                            "P[com.deep] E[]",
                             {vesk_test::packageBuiltLine("com.deep")}},
                 HostileCase{"garbage_after_valid_elements",
                             "<r>\n" + kBefore + "<<<>>>&&&" + packageElement("com.after"),
@@ -124,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostileValues, MegabyteValuesAreStoredAsWrittenAndNamesCut) {
     const std::string huge(1 << 20, 'x');
     vesk_test::TempDir dir;
-    std::string path = dir.write(
-            "profiles.xml",
-            vesk_test::profileDocument(packageElement(huge, huge, "v", "p", "") +
-                                       vesk_test::evictedElement(huge, "com.still")));
+    std::string path =
+            dir.write("profiles.xml",
+                      vesk_test::profileDocument(packageElement(huge, huge, "v", "p", "") +
+                                                 vesk_test::evictedElement(huge, "com.still")));
     LogCapture log;
 
     std::unique_ptr<VeskZuvCamProfiles> profiles(
@@ -143,11 +151,11 @@ TEST(HostileValues, MegabyteValuesAreStoredAsWrittenAndNamesCut) {
               huge.substr(0, 127));
 
     // The log, like the platform's, cuts each message at 1023 bytes.
-    std::string fullLine = vesk_test::packageBuiltLine(huge.substr(0, 127), huge, "v", "p", -1, -1).msg;
-    EXPECT_EQ(log.take(),
-              (std::vector<LogLine>{
-                      vesk_test::I(fullLine.substr(0, 1023)),
-                      vesk_test::evictedBuiltLine(huge.substr(0, 127), "com.still")}));
+    std::string fullLine =
+            vesk_test::packageBuiltLine(huge.substr(0, 127), huge, "v", "p", -1, -1).msg;
+    EXPECT_EQ(log.take(), (std::vector<LogLine>{
+                                  vesk_test::I(fullLine.substr(0, 1023)),
+                                  vesk_test::evictedBuiltLine(huge.substr(0, 127), "com.still")}));
 }
 
 TEST(HostilePaths, DevNullIsAnEmptyRegistry) {
@@ -173,8 +181,8 @@ TEST(HostilePaths, EndlessStreamStopsAtTheParseError) {
     ASSERT_NE(profiles, nullptr);
     EXPECT_TRUE(endless.readerLeft()) << "the loader read on after the parse error";
     EXPECT_EQ(vesk_test::describe(*profiles), "P[com.before] E[]");
-    EXPECT_EQ(log.take(),
-              (std::vector<LogLine>{kBeforeBuilt, malformed(3, "not well-formed (invalid token)")}));
+    EXPECT_EQ(log.take(), (std::vector<LogLine>{kBeforeBuilt,
+                                                malformed(3, "not well-formed (invalid token)")}));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ using vesk_test::W;
 namespace {
 
 using vesk_test::LoadCase;
-LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name); }
+LogLine built(const std::string& name) {
+    return vesk_test::packageBuiltLine(name);
+}
 const auto& malformed = vesk_test::malformedLine;
 
 const LogLine kRejectedShortPackage =
@@ -56,8 +58,8 @@ std::string padTo(size_t already, size_t before) {
 
 std::string straddling() {
     std::string head = "<CamProfiles>\n";
-    std::string doc = head + padTo(head.size(), 40) + packageElement("com.straddle") +
-                      "</CamProfiles>\n";
+    std::string doc =
+            head + padTo(head.size(), 40) + packageElement("com.straddle") + "</CamProfiles>\n";
     return doc;
 }
 
@@ -110,11 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                          profileDocument(packageElement(std::string(200, 'q'))),
                          "P[" + std::string(127, 'q') + "] E[]",
                          {built(std::string(127, 'q'))}},
-                LoadCase{"element_across_a_read_boundary", straddling(), "P[com.straddle] E[]",
+                LoadCase{"element_across_a_read_boundary",
+                         straddling(),
+                         "P[com.straddle] E[]",
                          {built("com.straddle")}},
-                manyPackagesCase(),
-                LoadCase{"empty_file_is_an_empty_registry", "", "P[] E[]", {}},
-                LoadCase{"blank_file_is_malformed", "\n\n", "P[] E[]",
+                manyPackagesCase(), LoadCase{"empty_file_is_an_empty_registry", "", "P[] E[]", {}},
+                LoadCase{"blank_file_is_malformed",
+                         "\n\n",
+                         "P[] E[]",
                          {malformed(3, "no element found")}},
                 LoadCase{"malformed_keeps_what_came_before",
                          "<CamProfiles>\n" + packageElement("com.a") + "</Other>\n" +

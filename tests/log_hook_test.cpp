@@ -49,9 +49,9 @@ using OlderShape = vesk::detail::LoggerFor<receive, void (*)(const LoggerData*, 
 using NewerShape = vesk::detail::LoggerFor<receive, void (*)(const LogMessage*)>;
 
 // Whichever shape this build's liblog has, the adapter fits its hook.
-static_assert(std::is_same_v<decltype(&vesk::detail::LoggerFor<
-                                      receive, __android_logger_function>::log),
-                             __android_logger_function>);
+static_assert(
+        std::is_same_v<decltype(&vesk::detail::LoggerFor<receive, __android_logger_function>::log),
+                       __android_logger_function>);
 
 struct Case {
     int priority;
@@ -61,11 +61,13 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {ANDROID_LOG_WARN, "VeskZuvCamProfiles", "rejected Package",
-     {ANDROID_LOG_WARN, "VeskZuvCamProfiles", "rejected Package"}},
-    // liblog passes a null tag when the caller gave none.
-    {ANDROID_LOG_INFO, nullptr, "untagged", {ANDROID_LOG_INFO, "", "untagged"}},
-    {ANDROID_LOG_FATAL, "t", "", {ANDROID_LOG_FATAL, "t", ""}},
+        {ANDROID_LOG_WARN,
+         "VeskZuvCamProfiles",
+         "rejected Package",
+         {ANDROID_LOG_WARN, "VeskZuvCamProfiles", "rejected Package"}},
+        // liblog passes a null tag when the caller gave none.
+        {ANDROID_LOG_INFO, nullptr, "untagged", {ANDROID_LOG_INFO, "", "untagged"}},
+        {ANDROID_LOG_FATAL, "t", "", {ANDROID_LOG_FATAL, "t", ""}},
 };
 
 TEST(LogHook, EitherShapeHandsOnPriorityTagAndMessage) {

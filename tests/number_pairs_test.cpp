@@ -55,7 +55,9 @@ struct PairCase {
 };
 
 // Names the case instead of dumping its bytes, padding included.
-void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ParsePair : public ::testing::TestWithParam<PairCase> {};
 
@@ -92,10 +94,8 @@ PairCase bad(const char* label, const char* text, const std::string& line, char 
 INSTANTIATE_TEST_SUITE_P(
         Cases, ParsePair,
         ::testing::Values(
-                ok("plain", "5,30", 5, 30, ""),
-                ok("leading_blank_skipped", "  5,30", 5, 30, ""),
-                ok("signs", "-5,+7", -5, 7, ""),
-                ok("starts_with_delimiter", ",30", 0, 30, ""),
+                ok("plain", "5,30", 5, 30, ""), ok("leading_blank_skipped", "  5,30", 5, 30, ""),
+                ok("signs", "-5,+7", -5, 7, ""), ok("starts_with_delimiter", ",30", 0, 30, ""),
                 ok("ends_at_delimiter", "5,", 5, 0, ""),
                 ok("rest_not_examined", "5,30fps", 5, 30, "fps"),
                 ok("blank_after_delimiter", "5, 30", 5, 30, ""),
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                 // then cut to its low 32 bits; 32 on arm, where it saturates.
                 ok("narrowed_to_32_bits", "4294967301,-4294967297",
                    sizeof(long) == 8 ? 5 : INT32_MAX, sizeof(long) == 8 ? -1 : INT32_MIN, ""),
-                bad("other_separator", "5;30", "[parse_pair] Cannot find delimeter (,) in str=5;30"),
+                bad("other_separator", "5;30",
+                    "[parse_pair] Cannot find delimeter (,) in str=5;30"),
                 bad("blank_before_delimiter", "5 ,30",
                     "[parse_pair] Cannot find delimeter (,) in str=5 ,30"),
                 bad("no_delimiter", "30", "[parse_pair] Cannot find delimeter (,) in str=30"),

@@ -84,11 +84,12 @@ TEST_F(Dump, EmptyRegistryWritesNothing) {
 }
 
 TEST_F(Dump, CountsNullSlotsInPositionsAndSizes) {
-    std::string body = vesk_test::packageElement("com.a", "640x480", "320x240", "800x600", "5,30") +
-                       "<Package name=\"com.bad\"/>\n" +
-                       vesk_test::packageElement("com.c", "1920x1080", "1280x720", "4000x3000", "") +
-                       vesk_test::evictedElement("com.coming", "com.still") +
-                       "<EvictedPackage stillname=\"x\" comingname=\"y\"/>\n";
+    std::string body =
+            vesk_test::packageElement("com.a", "640x480", "320x240", "800x600", "5,30") +
+            "<Package name=\"com.bad\"/>\n" +
+            vesk_test::packageElement("com.c", "1920x1080", "1280x720", "4000x3000", "") +
+            vesk_test::evictedElement("com.coming", "com.still") +
+            "<EvictedPackage stillname=\"x\" comingname=\"y\"/>\n";
     std::vector<LogLine> expected = {
             I("[dump] mPackageProfiles[1/3], packagename[com.a] supportedPreviewSizes:[640x480] "
               "supportedVideoSizes:[320x240] supportedPictureSizes:[800x600] fpsRange:[5,30]"),

@@ -37,7 +37,9 @@ namespace {
 
 const char kProfileName[] = VESK_TEST_PROFILE_PATH;
 
-LogLine built(const std::string& name) { return vesk_test::packageBuiltLine(name); }
+LogLine built(const std::string& name) {
+    return vesk_test::packageBuiltLine(name);
+}
 
 class SharedInstance : public ::testing::Test {
 protected:
@@ -93,8 +95,8 @@ TEST_F(SharedInstance, MissingFileFailsEveryCallUntilItAppears) {
     VeskZuvCamProfiles::PackageProfiles* record = package("com.a");
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->packageName, "com.a");
-    EXPECT_EQ(mLog.take(),
-              (std::vector<LogLine>{built("com.a"), I("select appropriate PackageProfiles [1/1]")}));
+    EXPECT_EQ(mLog.take(), (std::vector<LogLine>{built("com.a"),
+                                                 I("select appropriate PackageProfiles [1/1]")}));
     EXPECT_TRUE(initialized());
     EXPECT_EQ(published(), VeskZuvCamProfiles::getInstance());
 }
@@ -109,8 +111,7 @@ TEST_F(SharedInstance, LoadsOnceAndNeverRereads) {
     EXPECT_EQ(VeskZuvCamProfiles::getInstance(), first);
     EXPECT_EQ(package("com.new"), nullptr);
     EXPECT_NE(package("com.old"), nullptr);
-    EXPECT_EQ(mLog.take(),
-              std::vector<LogLine>{I("select appropriate PackageProfiles [1/1]")});
+    EXPECT_EQ(mLog.take(), std::vector<LogLine>{I("select appropriate PackageProfiles [1/1]")});
 }
 
 TEST_F(SharedInstance, FileWithoutValidElementsStillCountsAsLoaded) {
@@ -137,19 +138,18 @@ TEST_F(SharedInstance, PositionsCountNullSlots) {
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->packageName, "com.c");
     EXPECT_EQ(package("com.b"), nullptr);
-    EXPECT_EQ(mLog.take(),
-              std::vector<LogLine>{I("select appropriate PackageProfiles [3/3]")});
+    EXPECT_EQ(mLog.take(), std::vector<LogLine>{I("select appropriate PackageProfiles [3/3]")});
 }
 
 TEST_F(SharedInstance, LookupsMatchExactlyAndTakeTheFirst) {
     const std::string longName(200, 'l');
-    writeProfiles(profileDocument(
-            packageElement("com.dup", "1x1", "1x1", "1x1", "10,10") +
-            packageElement("com.dup", "2x2", "2x2", "2x2", "30,30") +
-            packageElement("com.Case") + packageElement(longName) + packageElement("") +
-            vesk_test::evictedElement("com.coming", "com.still") +
-            vesk_test::evictedElement("com.other", "com.coming") +
-            vesk_test::evictedElement("com.coming", "com.second")));
+    writeProfiles(profileDocument(packageElement("com.dup", "1x1", "1x1", "1x1", "10,10") +
+                                  packageElement("com.dup", "2x2", "2x2", "2x2", "30,30") +
+                                  packageElement("com.Case") + packageElement(longName) +
+                                  packageElement("") +
+                                  vesk_test::evictedElement("com.coming", "com.still") +
+                                  vesk_test::evictedElement("com.other", "com.coming") +
+                                  vesk_test::evictedElement("com.coming", "com.second")));
     VeskZuvCamProfiles* profiles = VeskZuvCamProfiles::getInstance();
     ASSERT_NE(profiles, nullptr);
     mLog.take();
@@ -261,8 +261,7 @@ TEST_F(SharedInstance, FirstCallsRaceTheFileAppearing) {
     std::vector<LogLine> lines = mLog.take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), built("com.a")), 1)
             << "the file must be loaded exactly once";
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         I("select appropriate PackageProfiles [1/1]")),
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), I("select appropriate PackageProfiles [1/1]")),
               kThreads);
 }
 
@@ -306,7 +305,6 @@ TEST_F(SharedInstance, ManyThreadsHammerBothLookups) {
     EXPECT_EQ(gLinesCounted.load(), calls.load() / 5 * 3);
     EXPECT_EQ(VeskZuvCamProfiles::getInstance(), profiles);
 }
-
 
 // Camera processes exit with threads still calling in. Exit handlers must
 // leave the lock alone: a destroyed mutex excludes nobody on glibc, and

@@ -100,8 +100,7 @@ TEST(DeviceProfileFile, EveryProblemOfAFileFailsIt) {
                       "5:5: error: malformed XML: mismatched tag; nothing after it is loaded",
                       "1:1: note: element 'CamProfiles' opened here is not closed"}))
             << run.out;
-    EXPECT_NE(run.out.find("\n[  FAILED  ] 1 test, listed below:\n"), std::string::npos)
-            << run.out;
+    EXPECT_NE(run.out.find("\n[  FAILED  ] 1 test, listed below:\n"), std::string::npos) << run.out;
     // A failure message shows the line that fails, with a caret.
     EXPECT_NE(run.out.find(std::string(kProfileName) +
                            ":3:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] "

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "text/SourceView.h"
 #include "names/Utf8.h"
+#include "text/SourceView.h"
 
 namespace {
 
@@ -184,8 +184,7 @@ TEST(Render, PrintsParseableFixitsAsClangDoes) {
     // llvm's escapes (octal for every byte outside printable ASCII).
     std::string content = "<P n=\"\xc3\xa9\" x=\"1\"/>\nsecond\n";
     const vesk::LineIndex lines = indexOf(content);
-    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, lines,
-                                   {10, 15, "a\tb\"\n"}),
+    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, lines, {10, 15, "a\tb\"\n"}),
               "fix-it:\"d\\\\\\303\\251 \\\"q\\\".xml\":{1:11-1:16}:\"a\\tb\\\"\\n\"");
     EXPECT_EQ(vesk::parseableFixit("p.xml", content, lines, {18, 18, ""}),
               "fix-it:\"p.xml\":{2:1-2:1}:\"\"");

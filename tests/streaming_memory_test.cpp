@@ -48,8 +48,12 @@ void uncount(void* ptr) {
 
 }  // namespace
 
-extern "C" void* malloc(size_t size) { return counted(__libc_malloc(size)); }
-extern "C" void* calloc(size_t count, size_t size) { return counted(__libc_calloc(count, size)); }
+extern "C" void* malloc(size_t size) {
+    return counted(__libc_malloc(size));
+}
+extern "C" void* calloc(size_t count, size_t size) {
+    return counted(__libc_calloc(count, size));
+}
 extern "C" void free(void* ptr) {
     uncount(ptr);
     __libc_free(ptr);
@@ -94,7 +98,8 @@ std::string writeMostlyText(const vesk_test::TempDir& dir, const char* name, siz
     size_t written = 0;
     for (int element = 0; element < kElements; element++) {
         out << vesk_test::packageElement("com.vendor.app" + std::to_string(element));
-        for (size_t goal = bytes / kElements * (element + 1); written < goal; written += block.size()) {
+        for (size_t goal = bytes / kElements * (element + 1); written < goal;
+             written += block.size()) {
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
         }
     }

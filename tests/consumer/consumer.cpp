@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < profiles->mPackageProfiles.size(); i++) {
         const auto* record = profiles->mPackageProfiles[i];
         if (record != nullptr && strcmp(record->packageName, wanted.c_str()) == 0) {
-            printf("%s: %s fps %d-%d\n", record->packageName,
-                   record->supportedPreviewSizes.c_str(), record->minFps, record->maxFps);
+            printf("%s: %s fps %d-%d\n", record->packageName, record->supportedPreviewSizes.c_str(),
+                   record->minFps, record->maxFps);
             return 0;
         }
     }

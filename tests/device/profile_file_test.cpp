@@ -22,8 +22,8 @@
 #include "SystemError.h"
 #include "rules/Analysis.h"
 #include "text/DiagnosticText.h"
-#include "text/SourceView.h"
 #include "text/Escape.h"
+#include "text/SourceView.h"
 
 using android::VeskZuvCamProfiles;
 

@@ -95,7 +95,8 @@ std::string sampleLog(const std::vector<SarifSample>& samples,
     for (size_t i = 0; i < samples.size(); i++) {
         const SarifSample& sample = samples[i];
         lines[i].extend(sample.bytes);
-        files.push_back({sample.path, &sample.bytes, sample.readable, &sample.diagnostics, &lines[i]});
+        files.push_back(
+                {sample.path, &sample.bytes, sample.readable, &sample.diagnostics, &lines[i]});
     }
     return vesk::sarifLog(sampleTool(), files, options);
 }

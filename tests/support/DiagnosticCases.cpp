@@ -68,8 +68,9 @@ std::vector<DiagnosticCase> elementCases() {
              {"--lookup", kLongName},
              {"2:12: error: name is 200 bytes long; it is stored cut to its first 127, so it "
               "never matches the full name"},
-             {"2:12: note: lookup " + kLongName + ": this name was stored cut to its first 127 "
-                                                  "bytes"},
+             {"2:12: note: lookup " + kLongName +
+              ": this name was stored cut to its first 127 "
+              "bytes"},
              1,
              true},
             // The second name ends in a no-break space, which prints as a blank.
@@ -94,7 +95,8 @@ std::vector<DiagnosticCase> elementCases() {
              file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\""
                   " reason=\"video\"/>\n"),
              {},
-             {"2:56: warning: attribute 'reason' after the required ones is ignored [-Wextra-attribute]"},
+             {"2:56: warning: attribute 'reason' after the required ones is ignored "
+              "[-Wextra-attribute]"},
              {},
              0,
              false},
@@ -194,12 +196,16 @@ std::vector<DiagnosticCase> elementCases() {
              true},
             // The 'а' is Cyrillic (U+0430): one slip, and named.
             {"error_letter_that_only_looks_latin",
-             file(package("com.a") + "  <P\xd0\xb0" "ckage name=\"com.b\"/>\n"),
+             file(package("com.a") + "  <P\xd0\xb0"
+                                     "ckage name=\"com.b\"/>\n"),
              {"--lookup", "com.b"},
-             {"3:3: error: element 'P\xd0\xb0" "ckage' is ignored; only 'Package' is read",
-              "3:3: note: 'P\xd0\xb0" "ckage' holds U+0430, which only looks like the Latin "
+             {"3:3: error: element 'P\xd0\xb0"
+              "ckage' is ignored; only 'Package' is read",
+              "3:3: note: 'P\xd0\xb0"
+              "ckage' holds U+0430, which only looks like the Latin "
               "letter 'a'"},
-             {"3:3: note: lookup com.b: the element 'P\xd0\xb0" "ckage' with this name is "
+             {"3:3: note: lookup com.b: the element 'P\xd0\xb0"
+              "ckage' with this name is "
               "ignored; only 'Package' is read"},
              1,
              true},
@@ -251,10 +257,10 @@ std::vector<DiagnosticCase> elementCases() {
               "never matches the full name",
               "3:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
               "never matches the full name",
-              "3:12: error: '" + std::string(127, 'a') + "' is already the name of an earlier "
-              "Package; lookups only ever return the first",
-              "2:12: note: the earlier Package with name '" + std::string(127, 'a') +
-                      "' is here"},
+              "3:12: error: '" + std::string(127, 'a') +
+                      "' is already the name of an earlier "
+                      "Package; lookups only ever return the first",
+              "2:12: note: the earlier Package with name '" + std::string(127, 'a') + "' is here"},
              {},
              1,
              true},

@@ -47,14 +47,30 @@ Function next(const char* name) {
 
 }  // namespace
 
-void failParserCreate(int nthCall) { gParserCreateCountdown = nthCall; }
-void failGetBuffer(int nthCall) { gGetBufferCountdown = nthCall; }
-void failRead(int nthCall) { gReadCountdown = nthCall; }
-void failVectorAdd(int nthCall) { gVectorAddCountdown = nthCall; }
-int parsersCreated() { return gParsersCreated; }
-int parsersFreed() { return gParsersFreed; }
-int reads() { return gReads; }
-int inheritableReads() { return gInheritableReads; }
+void failParserCreate(int nthCall) {
+    gParserCreateCountdown = nthCall;
+}
+void failGetBuffer(int nthCall) {
+    gGetBufferCountdown = nthCall;
+}
+void failRead(int nthCall) {
+    gReadCountdown = nthCall;
+}
+void failVectorAdd(int nthCall) {
+    gVectorAddCountdown = nthCall;
+}
+int parsersCreated() {
+    return gParsersCreated;
+}
+int parsersFreed() {
+    return gParsersFreed;
+}
+int reads() {
+    return gReads;
+}
+int inheritableReads() {
+    return gInheritableReads;
+}
 
 std::set<std::string> takeOpenedPaths() {
     std::lock_guard<std::mutex> lock(gPathsMutex);

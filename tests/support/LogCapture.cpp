@@ -24,9 +24,15 @@ void PrintTo(const LogLine& line, std::ostream* os) {
     *os << vesk::priorityLetter(line.prio) << '/' << line.tag << ": " << line.msg;
 }
 
-LogLine I(const std::string& msg) { return {ANDROID_LOG_INFO, kTag, msg}; }
-LogLine W(const std::string& msg) { return {ANDROID_LOG_WARN, kTag, msg}; }
-LogLine E(const std::string& msg) { return {ANDROID_LOG_ERROR, kTag, msg}; }
+LogLine I(const std::string& msg) {
+    return {ANDROID_LOG_INFO, kTag, msg};
+}
+LogLine W(const std::string& msg) {
+    return {ANDROID_LOG_WARN, kTag, msg};
+}
+LogLine E(const std::string& msg) {
+    return {ANDROID_LOG_ERROR, kTag, msg};
+}
 
 LogCapture::LogCapture() {
     {

@@ -12,8 +12,7 @@
 namespace vesk_test {
 
 TempDir::TempDir() {
-    std::string pattern =
-            std::string(vesk::temporaryDirectory()) + "/vesk_camprofiles_test.XXXXXX";
+    std::string pattern = std::string(vesk::temporaryDirectory()) + "/vesk_camprofiles_test.XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

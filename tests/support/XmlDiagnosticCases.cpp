@@ -124,7 +124,8 @@ std::vector<DiagnosticCase> xmlCases() {
              1,
              true},
             {"xml_control_character_in_a_value",
-             caseFile(std::string("  <Package name=\"a\x01" "b\"/>\n")),
+             caseFile(std::string("  <Package name=\"a\x01"
+                                  "b\"/>\n")),
              {},
              {"2:19: error: malformed XML: not well-formed (invalid token); nothing after it is "
               "loaded",

@@ -27,8 +27,7 @@ struct LoggerFor<Receive, void (*)(const Data*, const char*)> {
 template <LogReceiver Receive, typename Message>
 struct LoggerFor<Receive, void (*)(const Message*)> {
     static void log(const Message* message) {
-        Receive(message->priority, message->tag != nullptr ? message->tag : "",
-                message->message);
+        Receive(message->priority, message->tag != nullptr ? message->tag : "", message->message);
     }
 };
 

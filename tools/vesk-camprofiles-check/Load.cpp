@@ -53,7 +53,8 @@ void routeLibraryLog() {
 // library loads are the scan's copy of them: the verdict and the places
 // come from the same bytes.
 bool loadProfileFile(FILE* in, LoadedFile* loaded, const std::string& file, std::string* error) {
-    ::TemporaryFile copyFile(temporaryDirectory());  // android-base keeps it in the global namespace
+    ::TemporaryFile copyFile(
+            temporaryDirectory());  // android-base keeps it in the global namespace
     const std::string copyProblem = "cannot write a copy of " + file + " in " +
                                     escaped(temporaryDirectory()) + " (TMPDIR): ";
     if (copyFile.fd < 0) {

@@ -114,9 +114,9 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             // As compilers read them: -Werror=ID, -Wno-error=ID, -Wno-ID, -WID.
             enum { kPromote, kKeep, kIgnore } what = kKeep;
             std::string name = arg.substr(2);
-            for (const auto& prefix : {std::make_pair("error=", kPromote),
-                                       std::make_pair("no-error=", kKeep),
-                                       std::make_pair("no-", kIgnore)}) {
+            for (const auto& prefix :
+                 {std::make_pair("error=", kPromote), std::make_pair("no-error=", kKeep),
+                  std::make_pair("no-", kIgnore)}) {
                 if (name.rfind(prefix.first, 0) != 0) continue;
                 name = name.substr(strlen(prefix.first));
                 what = prefix.second;
@@ -151,15 +151,18 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     }
     // Each of these gives standard output to one thing alone.
     const bool lookups = !options->lookups.empty() || !options->evictions.empty();
-    if (options->fix && options->fixDiff) return usageError("--fix and --fix-diff exclude each other");
+    if (options->fix && options->fixDiff)
+        return usageError("--fix and --fix-diff exclude each other");
     if (options->sarif && (options->fix || options->fixDiff || lookups)) {
         return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
     }
     if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
-    const bool fixesInput = options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
+    const bool fixesInput =
+            options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
     if (fixesInput && lookups) {
-        return usageError("--fix on standard input writes the file to standard output, so it takes "
-                          "no --lookup or --evicted");
+        return usageError(
+                "--fix on standard input writes the file to standard output, so it takes "
+                "no --lookup or --evicted");
     }
     return -1;
 }

@@ -21,7 +21,7 @@ struct CheckerOptions {
     bool sarif = false;      // --format=sarif
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
-    RenderOptions render;    // its colour is decided once the options are read
+    RenderOptions render;  // its colour is decided once the options are read
 };
 
 extern const char kCheckerUsage[];

@@ -67,8 +67,8 @@ void printProblem(const std::string& problem) {
 int finish(int status) {
     bool failed = ferror(stdout) != 0;
     if (fclose(stdout) != 0) {
-        put(stderr, std::string(kProgram) + ": cannot write standard output: " +
-                            vesk::systemError(errno) + "\n");
+        put(stderr, std::string(kProgram) +
+                            ": cannot write standard output: " + vesk::systemError(errno) + "\n");
         failed = true;
     } else if (failed) {
         put(stderr, std::string(kProgram) + ": cannot write standard output\n");
@@ -115,15 +115,16 @@ std::string diffName(const std::string& arg) {
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) != nullptr) {
         std::string prefix = std::string(here) + "/";
-        if (prefix != "//" && arg.compare(0, prefix.size(), prefix) == 0) return arg.substr(prefix.size());
+        if (prefix != "//" && arg.compare(0, prefix.size(), prefix) == 0)
+            return arg.substr(prefix.size());
     }
     return arg.substr(arg.find_first_not_of('/'));
 }
 
 // One FILE as the checker holds it while it reports.
 struct CheckedFile {
-    std::string arg;   // as given
-    std::string name;  // as printed
+    std::string arg;    // as given
+    std::string name;   // as printed
     std::string bytes;  // the whole file, read for --fix and --fix-diff only
     vesk::LoadedFile loaded;
 };
@@ -161,7 +162,8 @@ int printDiagnostics(const vesk::CheckerOptions& options, const CheckedFile& che
         if (level == vesk::Level::kIgnored) continue;
         if (level == vesk::Level::kFatal) status = 2;
         if (level == vesk::Level::kError) status = std::max(status, 1);
-        printDiagnostic(vesk::renderDiagnostic(diagnostic, level, sourceOf(checked), options.render));
+        printDiagnostic(
+                vesk::renderDiagnostic(diagnostic, level, sourceOf(checked), options.render));
     }
     return status;
 }
@@ -209,7 +211,8 @@ bool printFixDiff(const CheckedFile& checked) {
 bool readFile(const vesk::CheckerOptions& options, CheckedFile* checked) {
     using File = std::unique_ptr<FILE, int (*)(FILE*)>;
     auto keep = [](FILE*) { return 0; };
-    File in = checked->arg == "-" ? File(stdin, keep) : File(fopen(checked->arg.c_str(), "re"), fclose);
+    File in = checked->arg == "-" ? File(stdin, keep)
+                                  : File(fopen(checked->arg.c_str(), "re"), fclose);
     std::string error;
     if (in == nullptr) {
         printProblem(checked->name + " cannot be read: " + vesk::systemError(errno));
@@ -239,7 +242,8 @@ int check(CheckedFile* checked, const vesk::CheckerOptions& options) {
     if (options.fixDiff && !printFixDiff(*checked)) return 2;
     // Standard output holds the fixed file or the diff alone.
     const bool outputIsTaken = options.fixDiff || (options.fix && checked->arg == "-");
-    if (!outputIsTaken) printAnswer(vesk::summaryLine(checked->loaded.analysis->report, checked->name));
+    if (!outputIsTaken)
+        printAnswer(vesk::summaryLine(checked->loaded.analysis->report, checked->name));
     int status = printDiagnostics(options, *checked);
     if (!outputIsTaken) printLookups(options, *checked);
     return status;
@@ -291,8 +295,8 @@ int main(int argc, char** argv) {
                              analysis.scan.readable, &analysis.report.diagnostics,
                              &analysis.scan.lines});
         }
-        put(stdout, vesk::sarifLog({kProgram, VESK_VERSION, VESK_DOC_URI}, files,
-                                   options.diagnostics));
+        put(stdout,
+            vesk::sarifLog({kProgram, VESK_VERSION, VESK_DOC_URI}, files, options.diagnostics));
     }
     return finish(status);
 }

@@ -17,8 +17,8 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
     analysis->join = joinWithRegistry(scanned, profiles, warnings);
     ProfileReport& report = analysis->report;
     if (!analysis->join.mismatch.empty()) {
-        report.diagnostics.push_back(diagnosticAt(DiagId::analysis_mismatch, scanned.rootAt,
-                                                  {analysis->join.mismatch}));
+        report.diagnostics.push_back(
+                diagnosticAt(DiagId::analysis_mismatch, scanned.rootAt, {analysis->join.mismatch}));
         return analysis;
     }
 

@@ -46,7 +46,7 @@ struct FixIt {
 struct Diagnostic {
     DiagId id;
     SourceLocation at;
-    size_t length = 0;  // bytes from at.offset that the fault spans
+    size_t length = 0;              // bytes from at.offset that the fault spans
     std::vector<std::string> args;  // as in the file; the text layer escapes them
     std::vector<Diagnostic> notes;
     std::vector<FixIt> fixits;

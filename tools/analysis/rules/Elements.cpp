@@ -49,8 +49,8 @@ FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text)
 
 // The required attributes, all there but in another order, put in order:
 // each name="value" text moves whole, and the blanks between them stay.
-bool reorderFix(const ProfileScan& scan, const ScannedElement& element,
-                RequiredAttributes required, FixIt* fix) {
+bool reorderFix(const ProfileScan& scan, const ScannedElement& element, RequiredAttributes required,
+                FixIt* fix) {
     const std::vector<ScannedAttribute>& attributes = element.attributes;
     if (attributes.size() < required.count) return false;
     std::vector<size_t> order;
@@ -160,9 +160,9 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         const ScannedAttribute& wrong = attributes[i];
         error.at = wrong.at;
         error.length = wrong.name.size();
-        Diagnostic note = diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
-                                       {kOrdinals[i], required.names[i], wrong.name},
-                                       wrong.name.size());
+        Diagnostic note =
+                diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
+                             {kOrdinals[i], required.names[i], wrong.name}, wrong.name.size());
         // Never to a name the element already has: two attributes of one
         // name are malformed XML, which would lose every element after it.
         if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset &&
@@ -194,17 +194,17 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             missing.push_back(required.names[i]);
             continue;
         }
-        Diagnostic note = diagnosticAt(DiagId::note_wrong_attribute, slip->at,
-                                       {kOrdinals[i], required.names[i], slip->name},
-                                       slip->name.size());
+        Diagnostic note =
+                diagnosticAt(DiagId::note_wrong_attribute, slip->at,
+                             {kOrdinals[i], required.names[i], slip->name}, slip->name.size());
         if (slip->at.offset != kNoOffset) {
             note.fixits.push_back(renameAt(slip->at, slip->name.size(), required.names[i]));
         }
         error.notes.push_back(std::move(note));
     }
     if (missing.size() == 1) {
-        error.notes.push_back(diagnosticAt(DiagId::note_missing_attribute, element.at,
-                                           {missing[0]}, tagLength));
+        error.notes.push_back(
+                diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}, tagLength));
     } else if (!missing.empty()) {
         std::string list = "'" + android::base::Join(missing, "', '") + "'";
         error.notes.push_back(
@@ -233,9 +233,9 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             error.at = fps.at;
             error.length = fps.hasOffsets() ? fps.name.size() : 0;
         }
-        Diagnostic note = diagnosticAt(DiagId::note_fps_range, fps.at,
-                                       {fps.name, fpsRangeList(), fps.value},
-                                       fps.hasOffsets() ? fps.name.size() : 0);
+        Diagnostic note =
+                diagnosticAt(DiagId::note_fps_range, fps.at, {fps.name, fpsRangeList(), fps.value},
+                             fps.hasOffsets() ? fps.name.size() : 0);
         std::string accepted;
         if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
             bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {
@@ -270,9 +270,9 @@ const char* kindByAttributes(const ScannedElement& element) {
 // Whether element starts with exactly the attributes that meant requires,
 // so that renaming it makes an element the library takes.
 bool startsWithRequiredAttributes(const ScannedElement& element, const char* meant) {
-    RequiredAttributes required = requiredAttributesOf(
-            meant == format::kEvictedPackageElement ? ElementKind::kEvictedPackage
-                                                    : ElementKind::kPackage);
+    RequiredAttributes required = requiredAttributesOf(meant == format::kEvictedPackageElement
+                                                               ? ElementKind::kEvictedPackage
+                                                               : ElementKind::kPackage);
     if (element.attributes.size() < required.count) return false;
     for (size_t i = 0; i < required.count; i++) {
         if (element.attributes[i].name != required.names[i]) return false;
@@ -312,16 +312,16 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     uint32_t lookalike = 0;
     char latin = 0;
     if (!prefixed && findLookalike(element.name, &lookalike, &latin)) {
-        error.notes.push_back(diagnosticAt(DiagId::note_lookalike, element.at,
-                                           {element.name, codePointName(lookalike),
-                                            std::string(1, latin)}));
+        error.notes.push_back(
+                diagnosticAt(DiagId::note_lookalike, element.at,
+                             {element.name, codePointName(lookalike), std::string(1, latin)}));
     }
     // "<" then the name, in the start tag and in the end tag: only where
     // both can be renamed does the file stay well-formed.
     const bool startTagTells =
             element.at.offset != kNoOffset &&
-            bytesBetween(scan, element.at.offset + 1, element.at.offset + 1 + element.name.size()) ==
-                    element.name;
+            bytesBetween(scan, element.at.offset + 1,
+                         element.at.offset + 1 + element.name.size()) == element.name;
     const bool endTagTells =
             element.emptyElementTag ||
             (element.endTagOffset != kNoOffset &&
@@ -333,8 +333,8 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     const bool plain = startsWithRequiredAttributes(element, meant) &&
                        (element.nearName == nullptr || element.nearName == meant);
     if (startTagTells && endTagTells && plain) {
-        error.fixits.push_back({element.at.offset + 1, element.at.offset + 1 + element.name.size(),
-                                meant});
+        error.fixits.push_back(
+                {element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant});
         if (!element.emptyElementTag) {
             error.fixits.push_back({element.endTagOffset + 2,
                                     element.endTagOffset + 2 + element.name.size(), meant});

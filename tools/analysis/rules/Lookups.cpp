@@ -50,12 +50,11 @@ size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::str
                                      &Profiles::EvictedPackageProfiles::comingPackageName,
                                      name.c_str());
     }
-    return format::findFirstSlot(profiles.mPackageProfiles,
-                                 &Profiles::PackageProfiles::packageName, name.c_str());
+    return format::findFirstSlot(profiles.mPackageProfiles, &Profiles::PackageProfiles::packageName,
+                                 name.c_str());
 }
 
-bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted,
-                 Diagnostic* why) {
+bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted, Diagnostic* why) {
     const ElementKind wanted = evicted ? ElementKind::kEvictedPackage : ElementKind::kPackage;
     const char* key = evicted ? format::kEvictedPackageAttributes[format::kComingName]
                               : format::kPackageAttributes[format::kName];
@@ -81,9 +80,9 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
                 return true;
             }
             if (name.size() > format::kStoredNameBytes) {
-                *why = diagnosticAt(DiagId::note_lookup_cut, attribute->at,
-                                    {askedWord, name, key,
-                                     std::to_string(format::kStoredNameBytes)});
+                *why = diagnosticAt(
+                        DiagId::note_lookup_cut, attribute->at,
+                        {askedWord, name, key, std::to_string(format::kStoredNameBytes)});
                 return true;
             }
             continue;
@@ -96,18 +95,17 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
         // the name asked for or in the file's.
         if (uint32_t asked = firstForeign(name)) {
             *why = diagnosticAt(DiagId::note_lookup_asked_foreign, attribute->at,
-                                {askedWord, name, codePointName(asked),
-                                 element.name, attribute->name, attribute->value});
+                                {askedWord, name, codePointName(asked), element.name,
+                                 attribute->name, attribute->value});
             return true;
         }
         const uint32_t foreign = firstForeign(attribute->value);
-        *why = foreign != 0
-                       ? diagnosticAt(DiagId::note_lookup_near_name, attribute->at,
-                                      {askedWord, name, element.name, attribute->name,
-                                       attribute->value, codePointName(foreign)})
-                       : diagnosticAt(DiagId::note_lookup_other_case, attribute->at,
-                                      {askedWord, name, element.name, attribute->name,
-                                       attribute->value});
+        *why = foreign != 0 ? diagnosticAt(DiagId::note_lookup_near_name, attribute->at,
+                                           {askedWord, name, element.name, attribute->name,
+                                            attribute->value, codePointName(foreign)})
+                            : diagnosticAt(DiagId::note_lookup_other_case, attribute->at,
+                                           {askedWord, name, element.name, attribute->name,
+                                            attribute->value});
         return true;
     }
     if (!analysis.scan.markupAfterError) return false;

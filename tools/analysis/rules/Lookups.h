@@ -23,7 +23,6 @@ size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::str
 // only by case or by characters no package name holds), else at the
 // malformed XML where loading stopped before the end. False when the file
 // does not say.
-bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted,
-                 Diagnostic* why);
+bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted, Diagnostic* why);
 
 }  // namespace vesk

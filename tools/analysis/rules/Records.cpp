@@ -41,8 +41,8 @@ bool typedValue(const ProfileScan& scan, const ScannedAttribute& attribute, std:
 // Blanks, and the invisible characters a paste brings: a no-break space, a
 // zero-width space, a byte-order mark.
 size_t invisibleAt(const std::string& text, size_t i, bool fromEnd) {
-    static const char* const kInvisible[] = {" ", "\t", "\r", "\n", "\xc2\xa0", "\xe2\x80\x8b",
-                                             "\xef\xbb\xbf"};
+    static const char* const kInvisible[] = {" ",        "\t",           "\r",          "\n",
+                                             "\xc2\xa0", "\xe2\x80\x8b", "\xef\xbb\xbf"};
     for (const char* mark : kInvisible) {
         std::string m = mark;
         if (fromEnd ? i >= m.size() && text.compare(i - m.size(), m.size(), m) == 0
@@ -84,7 +84,8 @@ std::string foreignCharacterOf(const ProfileScan& scan, const ScannedAttribute& 
         if (point == ' ' && typedValue(scan, attribute, &typed)) {
             for (uint32_t typedPoint : codePoints(typed)) {
                 if (isNameCharacter(typedPoint)) continue;
-                if (typedPoint == '\t') return codePointName('\t') + " (a tab, which XML reads as a space)";
+                if (typedPoint == '\t')
+                    return codePointName('\t') + " (a tab, which XML reads as a space)";
                 break;
             }
         }
@@ -146,7 +147,8 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
             if (afterComma && (typed[i] == ' ' || typed[i] == '\t')) continue;
             compact += typed[i];
         }
-        if (isSizeList(compact)) warning.fixits.push_back({sizes.valueBegin, sizes.valueEnd, compact});
+        if (isSizeList(compact))
+            warning.fixits.push_back({sizes.valueBegin, sizes.valueEnd, compact});
     }
     out->push_back(std::move(warning));
 }
@@ -159,8 +161,8 @@ void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNa
     RequiredAttributes required = requiredAttributesOf(element.kind);
     if (attributes.size() < required.count) return;  // not as the library read it
     const bool package = element.kind == ElementKind::kPackage;
-    const ScannedAttribute& key = attributes[package ? size_t{format::kName}
-                                                     : size_t{format::kComingName}];
+    const ScannedAttribute& key =
+            attributes[package ? size_t{format::kName} : size_t{format::kComingName}];
     checkName(scan, key, out);
     checkTaken(element, key, package ? &taken->packages : &taken->comings, out);
     if (package) {
@@ -172,14 +174,12 @@ void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNa
         checkName(scan, still, out);
         if (still.value.substr(0, format::kStoredNameBytes) ==
             key.value.substr(0, format::kStoredNameBytes)) {
-            out->push_back(diagnosticAt(DiagId::self_pairing, still.at,
-                                        {element.name, still.value},
+            out->push_back(diagnosticAt(DiagId::self_pairing, still.at, {element.name, still.value},
                                         still.hasOffsets() ? still.name.size() : 0));
         }
     }
     for (size_t i = required.count; i < attributes.size(); i++) {
-        out->push_back(diagnosticAt(DiagId::extra_attribute, attributes[i].at,
-                                    {attributes[i].name},
+        out->push_back(diagnosticAt(DiagId::extra_attribute, attributes[i].at, {attributes[i].name},
                                     attributes[i].hasOffsets() ? attributes[i].name.size() : 0));
     }
 }

@@ -14,8 +14,8 @@ namespace vesk {
 namespace {
 
 bool isNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.' || c == ':' || (c & 0x80) != 0;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ':' || (c & 0x80) != 0;
 }
 
 // The length of a well-formed reference starting at '&' at i ("&amp;",
@@ -62,8 +62,8 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
         std::string name = bytes.substr(i + 1, length - 2);
         if (isPredefined(name)) continue;
         moveTo(scan, i, error, length);
-        error->notes.push_back(diagnosticAt(DiagId::note_undefined_entity, error->at, {name},
-                                            length));
+        error->notes.push_back(
+                diagnosticAt(DiagId::note_undefined_entity, error->at, {name}, length));
         return true;
     }
     return false;

@@ -165,8 +165,8 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
     for (size_t i = 0; atts[2 * i] != nullptr; i++) {
         ScannedAttribute attribute{atts[2 * i], atts[2 * i + 1], at};
         if (i < specified && i < spans.size() &&
-            scan->bytes.compare(tagOffset + spans[i].name, attribute.name.size(),
-                                attribute.name) == 0) {
+            scan->bytes.compare(tagOffset + spans[i].name, attribute.name.size(), attribute.name) ==
+                    0) {
             attribute.at = scan->locate(tagOffset + spans[i].name);
             attribute.valueBegin = tagOffset + spans[i].valueBegin;
             attribute.valueEnd = tagOffset + spans[i].valueEnd;
@@ -223,8 +223,8 @@ bool readAhead(FILE* in, size_t errorOffset, FILE* copy, ProfileScan* scan, std:
     scan->lines.extend(scan->bytes);
     // The element that draws "junk after document element" starts at the
     // error itself.
-    size_t from = scan->errorCode == XML_ERROR_JUNK_AFTER_DOC_ELEMENT ? errorOffset
-                                                                       : errorOffset + 1;
+    size_t from =
+            scan->errorCode == XML_ERROR_JUNK_AFTER_DOC_ELEMENT ? errorOffset : errorOffset + 1;
     size_t to = std::min(scan->bytes.size(), wanted);
     scan->markupAfterError =
             from < to && memchr(scan->bytes.data() + from, '<', to - from) != nullptr;
@@ -290,8 +290,8 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
             if (!readAhead(in, errorOffset, copy, scan, error)) return false;
             SourceLocation expat = {
                     static_cast<unsigned long>(XML_GetErrorLineNumber(parser.get())),
-                    static_cast<unsigned long>(XML_GetErrorColumnNumber(parser.get())) + 1,
-                    0, kNoOffset};
+                    static_cast<unsigned long>(XML_GetErrorColumnNumber(parser.get())) + 1, 0,
+                    kNoOffset};
             expat.byteColumn = expat.column;
             scan->errorAt = scan->readable && errorOffset <= scan->bytes.size()
                                     ? scan->locate(errorOffset)

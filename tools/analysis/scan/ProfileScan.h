@@ -60,8 +60,8 @@ struct ProfileScan {
     // The bytes read as UTF-8 (ASCII included), so offsets in them give
     // places and the lines can be shown.
     bool readable = true;
-    bool utf16 = false;             // by its byte-order mark or its zero bytes
-    std::string declaredEncoding;   // as the XML declaration gives it
+    bool utf16 = false;            // by its byte-order mark or its zero bytes
+    std::string declaredEncoding;  // as the XML declaration gives it
 
     bool empty = true;     // not a single byte
     bool hasRoot = false;  // any element at all

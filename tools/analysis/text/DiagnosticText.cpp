@@ -7,12 +7,10 @@ namespace vesk {
 
 namespace {
 
-
 // " [-Wflag]" on a warning, " [-Werror,-Wflag]" on one made an error.
 std::string flagSuffix(DiagId id, Level level) {
     if (infoOf(id).level != Level::kWarning) return "";
-    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) +
-           "]";
+    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) + "]";
 }
 
 // "1 record", "2 records"
@@ -63,8 +61,7 @@ std::string messageOf(const Diagnostic& diagnostic) {
     return text;
 }
 
-std::string placeOf(const std::string& file, const SourceLocation& at,
-                    const TextOptions& options) {
+std::string placeOf(const std::string& file, const SourceLocation& at, const TextOptions& options) {
     return file + ":" + std::to_string(at.line) + ":" +
            std::to_string(options.byteColumns ? at.byteColumn : at.column) + ": ";
 }

@@ -320,7 +320,8 @@ std::vector<FixIt> editsBetween(const std::string& before, const std::string& af
     const std::vector<size_t> old = lineStarts(before), now = lineStarts(after);
     if (old.size() == now.size()) {
         for (size_t i = 0; i + 1 < old.size(); i++) {
-            if (before.compare(old[i], old[i + 1] - old[i], after, now[i], now[i + 1] - now[i]) == 0) {
+            if (before.compare(old[i], old[i + 1] - old[i], after, now[i], now[i + 1] - now[i]) ==
+                0) {
                 continue;
             }
             edits.push_back({old[i], old[i + 1], after.substr(now[i], now[i + 1] - now[i])});

@@ -33,24 +33,35 @@ std::string referenceTables() {
     std::string text =
             "| the format | |\n"
             "|---|---|\n"
-            "| path on the device | `" + std::string(format::kVendorPath) + "` |\n"
-            "| `" + format::kPackageElement + "` attributes, in order | " +
-            quotedList(format::kPackageAttributes, format::kPackageAttributeCount) + " |\n"
-            "| `" + format::kEvictedPackageElement + "` attributes, in order | " +
+            "| path on the device | `" +
+            std::string(format::kVendorPath) +
+            "` |\n"
+            "| `" +
+            format::kPackageElement + "` attributes, in order | " +
+            quotedList(format::kPackageAttributes, format::kPackageAttributeCount) +
+            " |\n"
+            "| `" +
+            format::kEvictedPackageElement + "` attributes, in order | " +
             quotedList(format::kEvictedPackageAttributes, format::kEvictedPackageAttributeCount) +
             " |\n"
-            "| `" + format::kPackageAttributes[format::kFpsRange] + "` values | " + fps + " |\n"
-            "| bytes a name keeps | " + std::to_string(format::kStoredNameBytes) + " |\n"
+            "| `" +
+            format::kPackageAttributes[format::kFpsRange] + "` values | " + fps +
+            " |\n"
+            "| bytes a name keeps | " +
+            std::to_string(format::kStoredNameBytes) +
+            " |\n"
             "\n"
             "| identifier | severity | fails the device test | what it is about | message |\n"
             "|---|---|---|---|---|\n";
     for (DiagId id : allDiagnostics()) {
         const DiagInfo& info = infoOf(id);
-        std::string name = info.level == Level::kWarning ? "`-W" + flagOf(id) + "`"
-                                                         : "`" + flagOf(id) + "`";
+        std::string name =
+                info.level == Level::kWarning ? "`-W" + flagOf(id) + "`" : "`" + flagOf(id) + "`";
         text += "| " + name + " | " + levelName(info.level) + " | " +
-                (info.level == Level::kNote ? "" : info.failsDeviceTest ? "yes" : "no") + " | " +
-                info.summary + " | " + cell(info.format) + " |\n";
+                (info.level == Level::kNote ? ""
+                 : info.failsDeviceTest     ? "yes"
+                                            : "no") +
+                " | " + info.summary + " | " + cell(info.format) + " |\n";
     }
     return text;
 }

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "names/Utf8.h"
 #include "text/DiagnosticText.h"
 #include "text/Escape.h"
-#include "names/Utf8.h"
 
 namespace vesk {
 
@@ -131,8 +131,8 @@ Json ruleOf(DiagId id) {
             .set("id", Json::string(flagOf(id)))
             .set("name", Json::string(friendlyName(info.id)))
             .set("shortDescription", textOf(info.summary))
-            .set("fullDescription",
-                 textOf(std::string(info.summary) + " Its message: " + descriptionOf(info) + verdict))
+            .set("fullDescription", textOf(std::string(info.summary) +
+                                           " Its message: " + descriptionOf(info) + verdict))
             .set("defaultConfiguration",
                  Json::object().set("level", Json::string(sarifLevel(info.level))));
 }
@@ -154,8 +154,7 @@ struct Artifact {
     // An offset that lies within the file's text.
     bool holds(size_t offset) const {
         return file->readable && file->bytes != nullptr && file->lines != nullptr &&
-               offset != kNoOffset &&
-               offset <= file->bytes->size();
+               offset != kNoOffset && offset <= file->bytes->size();
     }
 };
 

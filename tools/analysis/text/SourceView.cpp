@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "text/Escape.h"
 #include "names/Utf8.h"
+#include "text/Escape.h"
 
 using android::base::StringPrintf;
 
