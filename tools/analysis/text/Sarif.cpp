@@ -8,6 +8,7 @@
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
 #include "text/Escape.h"
+#include "text/Help.h"
 
 namespace vesk {
 
@@ -133,6 +134,9 @@ Json ruleOf(DiagId id) {
             .set("shortDescription", textOf(info.summary))
             .set("fullDescription", textOf(std::string(info.summary) +
                                            " Its message: " + descriptionOf(info) + verdict))
+            .set("help", Json::object()
+                                 .set("text", Json::string(helpText(id)))
+                                 .set("markdown", Json::string(helpMarkdown(id))))
             .set("defaultConfiguration",
                  Json::object().set("level", Json::string(sarifLevel(info.level))));
 }
