@@ -131,7 +131,7 @@ std::string renderedHelp(DiagId id, bool markdown) {
         if (text[0] == '\0') return;
         std::string content = withFormatNames(text);
         if (content.back() != '\n') content += '\n';
-        out += "\n" + heading + "\n\n";
+        out += "\n" + (markdown ? heading : wrapped(heading)) + "\n\n";
         out += markdown ? "```\n" + content + "```\n" : indented(content);
     };
     std::string lookup = withFormatNames(help.lookup);
