@@ -78,12 +78,15 @@ const char* sarifLevel(Level level) {
     }
 }
 
-// Messages in a log are sentences, as validators and viewers want them; '['
-// and ']' are escaped, since a viewer reads "[text](n)" as a link.
+// Messages in a log are sentences, as validators and viewers want them.
+// Where a viewer could read "[text](n)" as a link, '[' and ']' are escaped;
+// elsewhere they stay, so that a reader that shows the text as it is (a
+// JUnit report, a build log) shows what the plain form says.
 std::string sentence(const std::string& text) {
+    const bool linkLike = text.find("](") != std::string::npos;
     std::string out;
     for (char c : text) {
-        if (c == '[' || c == ']') out += '\\';
+        if (linkLike && (c == '[' || c == ']')) out += '\\';
         out += c;
     }
     if (out.empty() || out.back() != '.') out += '.';
