@@ -117,7 +117,8 @@ TEST(Help, EachExampleDrawsItsDiagnosticAndMendedDrawsNothing) {
         EXPECT_EQ(run.status, 0) << flag;
         EXPECT_EQ(run.err, "") << flag << ": mended, its example draws\n" << run.err;
         // A lookup asked of a name the mended file still holds finds it.
-        if (!lookup.empty() && vesk::withFormatNames(help.mended).find(lookup) != std::string::npos) {
+        if (!lookup.empty() &&
+            vesk::withFormatNames(help.mended).find(lookup) != std::string::npos) {
             EXPECT_NE(run.out.find("lookup " + lookup + ": " + vesk::withFormatNames("{package}") +
                                    " [1/1]"),
                       std::string::npos)
