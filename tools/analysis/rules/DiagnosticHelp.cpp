@@ -14,17 +14,18 @@ constexpr DiagHelp kHelp[] = {
 };
 constexpr size_t kHelpRows = sizeof kHelp / sizeof kHelp[0];
 
-constexpr size_t kCatalogueRows = 0
-#define DIAG(ID, ...) +1
+constexpr DiagId kCatalogue[] = {
+#define DIAG(ID, ...) DiagId::ID,
 #include "rules/Diagnostics.def"
 #undef DIAG
-        ;
+};
+constexpr size_t kCatalogueRows = sizeof kCatalogue / sizeof kCatalogue[0];
 
-// Row i helps diagnostic i: with as many rows as the catalogue, every
-// diagnostic has exactly one, and helpOf() is an index.
+// Row i helps the catalogue's row i: with as many rows as the catalogue,
+// every diagnostic has exactly one, and helpOf() is an index.
 constexpr bool helpInCatalogueOrder() {
-    for (size_t i = 0; i < kHelpRows; i++) {
-        if (static_cast<size_t>(kHelp[i].id) != i) return false;
+    for (size_t i = 0; i < kHelpRows && i < kCatalogueRows; i++) {
+        if (kHelp[i].id != kCatalogue[i] || static_cast<size_t>(kHelp[i].id) != i) return false;
     }
     return true;
 }
