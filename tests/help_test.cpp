@@ -188,6 +188,10 @@ TEST(Help, AnUnknownIdGetsTheNearestOnes) {
             {"stopped", 2,
              "vesk-camprofiles-check: no diagnostic is called 'stopped'; did you mean "
              "note-lookup-stopped?\n"},
+            // What was asked is text from outside, and printed escaped.
+            {"a\nb: error: x", 2,
+             "vesk-camprofiles-check: no diagnostic is called 'a\\nb: error: x'; --reference "
+             "lists them all\n"},
             {"E0308", 2,
              "vesk-camprofiles-check: no diagnostic is called 'E0308'; --reference lists them "
              "all\n"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "text/Escape.h"
 #include "text/Help.h"
 
 // The build names the project's version; an editor's or a linter's
@@ -78,7 +79,8 @@ bool warningNamed(const std::string& name, DiagId* id) {
 int explainAsked(const std::string& asked, CheckerOptions* options) {
     options->explain = true;
     if (diagnosticAsked(asked, &options->explained)) return -1;
-    std::string problem = std::string(kProgram) + ": no diagnostic is called '" + asked + "'";
+    std::string problem =
+            std::string(kProgram) + ": no diagnostic is called '" + escaped(asked) + "'";
     std::vector<DiagId> like = diagnosticsLike(asked);
     for (size_t i = 0; i < like.size(); i++) {
         problem += i == 0 ? "; did you mean " : i + 1 == like.size() ? " or " : ", ";

@@ -16,11 +16,11 @@ struct CheckerOptions {
     std::vector<std::string> evictions;
     bool quiet = false;
     bool reference = false;  // print the format and the catalogue, for the README
-    bool explain = false;    // --explain: print the help of one diagnostic
-    DiagId explained = DiagId::rejected_element;
-    bool fix = false;      // --fix
-    bool fixDiff = false;  // --fix-diff
-    bool sarif = false;    // --format=sarif
+    bool fix = false;        // --fix
+    bool fixDiff = false;    // --fix-diff
+    bool sarif = false;      // --format=sarif
+    bool explain = false;    // --explain ID: print the help of one diagnostic
+    DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
     RenderOptions render;  // its colour is decided once the options are read
