@@ -111,7 +111,7 @@ std::string indented(const std::string& block) {
     return out;
 }
 
-// The four paragraphs, the example and the mended one, in either form.
+// The three paragraphs, the example and the mended one, in either form.
 std::string renderedHelp(DiagId id, bool markdown) {
     const DiagHelp& help = helpOf(id);
     const struct {
@@ -135,10 +135,14 @@ std::string renderedHelp(DiagId id, bool markdown) {
         out += markdown ? "```\n" + content + "```\n" : indented(content);
     };
     std::string lookup = withFormatNames(help.lookup);
-    std::string checked = lookup.empty() ? ""
-                          : markdown     ? " (with `--lookup '" + lookup + "'`)"
-                                         : " (with --lookup '" + lookup + "')";
-    block(markdown ? "**Example**" + checked + ":" : "Example" + checked + ":", help.example);
+    std::string example = "Example:";
+    if (!lookup.empty()) {
+        example = markdown ? "Example** (with `--lookup '" + lookup + "'`):"
+                           : "Example (with --lookup '" + lookup + "'):";
+    } else if (markdown) {
+        example += "**";
+    }
+    block(markdown ? "**" + example : example, help.example);
     block(markdown ? "**Mended:**" : "Mended:", help.mended);
     return out;
 }
