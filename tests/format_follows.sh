@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tests/format_follows.sh SOURCE_DIR WORK_DIR
 # The format is defined once: change the frame-rate table and one attribute
-# name in a copy of its header, and the library, the checker's notes and the
-# README's tables (as --reference prints them) must all follow, with no other
-# edit.
+# name in a copy of its header, and the library, the checker's notes, the
+# README's tables (as --reference prints them) and the help of the
+# diagnostics (--explain) must all follow, with no other edit.
 set -euo pipefail
 src=$1
 work=$2
@@ -11,7 +11,9 @@ rm -rf "$work" && mkdir -p "$work/tree"
 cp -r "$src/CMakeLists.txt" "$src/cmake" "$src/include" "$src/src" "$src/tools" "$src/examples" \
   "$work/tree/"
 header=$work/tree/src/ProfileFormat.h
-sed -i -e 's/{"30,30", 8}/{"30,30", 8}, {"60,60", 9}/' -e 's/"fpsRange",$/"frameRate",/' "$header"
+# The last row of the table, however clang-format lays it out.
+sed -i -z -E 's/(\{[[:space:]\\]*"30,30", 8[[:space:]\\]*\})/\1, {"60,60", 9}/' "$header"
+sed -i -e 's/"fpsRange",$/"frameRate",/' "$header"
 for edit in '{"60,60", 9}' '"frameRate",'; do
   grep -qF "$edit" "$header" || { echo "format_follows: the edit $edit no longer applies to $header" >&2; exit 1; }
 done
@@ -44,8 +46,16 @@ expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', 
 "$checker" --reference >"$work/reference.md"
 expect "$work/reference.md" '| `Package` attributes, in order | `name`, `supportedPreviewSizes`, `supportedVideoSizes`, `supportedPictureSizes`, `frameRate` |'
 expect "$work/reference.md" '| `frameRate` values | empty, `10,10`, `15,15`, `5,20`, `15,20`, `20,20`, `24,24`, `5,30`, `30,30`, `60,60` |'
+"$checker" --explain note-fps-range >"$work/explain.txt"
+tr '\n' ' ' <"$work/explain.txt" >"$work/explain-unwrapped.txt"
+for word in "The frameRate value" "24,24 5,30 30,30 60,60, without blanks"; do
+  grep -qF -- "$word" "$work/explain-unwrapped.txt" ||
+    { echo "format_follows: --explain note-fps-range lacks: $word" >&2; fail=1; }
+done
+! grep -q fpsRange "$work/explain.txt" ||
+  { echo "format_follows: --explain note-fps-range still names fpsRange" >&2; fail=1; }
 if ((fail)); then
   sed 's/^/  /' "$work/err.txt" >&2
   exit 1
 fi
-echo "format_follows: the library, the checker's notes and the reference tables follow the header"
+echo "format_follows: the library, the checker's notes, the reference tables and the help follow the header"

@@ -1,4 +1,4 @@
-// The SARIF log read back by a strict JSON reader: the catalogue as rules,
+// The SARIF log read back by jsoncpp, strictly: the catalogue as rules,
 // each diagnostic a result with its region, snippet, related locations and
 // fixes, the options' levels, and the escaping of names and text.
 #include "text/Sarif.h"
@@ -9,23 +9,26 @@
 #include <vector>
 
 #include "sarif/SarifSamples.h"
-#include "sarif/TinyJson.h"
+#include "sarif/StrictJson.h"
 
 namespace {
 
-using vesk_test::JsonValue;
-
-JsonValue parsed(const std::string& log) {
-    JsonValue value;
+Json::Value parsed(const std::string& log) {
+    Json::Value value;
     std::string error;
-    EXPECT_TRUE(vesk_test::parseJson(log, &value, &error)) << error;
+    EXPECT_TRUE(vesk_test::readStrictJson(log, &value, &error)) << error;
     return value;
 }
 
-JsonValue sampleRun(const vesk::DiagnosticOptions& options = {}) {
-    JsonValue log = parsed(vesk_test::sampleLog(vesk_test::sarifSamples(), options));
-    EXPECT_EQ(log["$schema"].text, "https://json.schemastore.org/sarif-2.1.0.json");
-    EXPECT_EQ(log["version"].text, "2.1.0");
+// jsoncpp takes an index as an int or an ArrayIndex, not as a size_t.
+const Json::Value& item(const Json::Value& array, size_t index) {
+    return array[static_cast<Json::ArrayIndex>(index)];
+}
+
+Json::Value sampleRun(const vesk::DiagnosticOptions& options = {}) {
+    Json::Value log = parsed(vesk_test::sampleLog(vesk_test::sarifSamples(), options));
+    EXPECT_EQ(log["$schema"].asString(), "https://json.schemastore.org/sarif-2.1.0.json");
+    EXPECT_EQ(log["version"].asString(), "2.1.0");
     EXPECT_EQ(log["runs"].size(), 1u);
     return log["runs"][0];
 }
@@ -35,29 +38,31 @@ bool endsWithPeriod(const std::string& text) {
 }
 
 TEST(Sarif, TheCatalogueIsTheRunsRules) {
-    JsonValue run = sampleRun();
-    const JsonValue& driver = run["tool"]["driver"];
-    EXPECT_EQ(driver["name"].text, "vesk-camprofiles-check");
-    EXPECT_EQ(driver["version"].text, "1.0.0");
-    EXPECT_EQ(driver["informationUri"].text, "file:///usr/share/doc/vesk-camprofiles/README.md");
-    EXPECT_EQ(run["columnKind"].text, "unicodeCodePoints");
+    Json::Value run = sampleRun();
+    const Json::Value& driver = run["tool"]["driver"];
+    EXPECT_EQ(driver["name"].asString(), "vesk-camprofiles-check");
+    EXPECT_EQ(driver["version"].asString(), "1.0.0");
+    EXPECT_EQ(driver["informationUri"].asString(),
+              "file:///usr/share/doc/vesk-camprofiles/README.md");
+    EXPECT_EQ(run["columnKind"].asString(), "unicodeCodePoints");
 
-    const JsonValue& rules = driver["rules"];
+    const Json::Value& rules = driver["rules"];
     const auto& catalogue = vesk::allDiagnostics();
     ASSERT_EQ(rules.size(), catalogue.size());
     for (size_t i = 0; i < catalogue.size(); i++) {
-        const JsonValue& rule = rules[i];
-        EXPECT_EQ(rule["id"].text, vesk::flagOf(catalogue[i]));
-        EXPECT_TRUE(endsWithPeriod(rule["shortDescription"]["text"].text)) << i;
-        EXPECT_TRUE(endsWithPeriod(rule["fullDescription"]["text"].text)) << i;
-        EXPECT_EQ(rule["fullDescription"]["text"].text.find(rule["shortDescription"]["text"].text),
+        const Json::Value& rule = item(rules, i);
+        EXPECT_EQ(rule["id"].asString(), vesk::flagOf(catalogue[i]));
+        EXPECT_TRUE(endsWithPeriod(rule["shortDescription"]["text"].asString())) << i;
+        EXPECT_TRUE(endsWithPeriod(rule["fullDescription"]["text"].asString())) << i;
+        EXPECT_EQ(rule["fullDescription"]["text"].asString().find(
+                          rule["shortDescription"]["text"].asString()),
                   0u);
     }
-    const JsonValue& duplicate = rules[static_cast<size_t>(vesk::DiagId::duplicate_name)];
-    EXPECT_EQ(duplicate["name"].text, "DuplicateName");
-    EXPECT_EQ(duplicate["shortDescription"]["text"].text,
+    const Json::Value& duplicate = item(rules, static_cast<size_t>(vesk::DiagId::duplicate_name));
+    EXPECT_EQ(duplicate["name"].asString(), "DuplicateName");
+    EXPECT_EQ(duplicate["shortDescription"]["text"].asString(),
               "A name an earlier record already has: lookups never return the later one.");
-    EXPECT_EQ(duplicate["fullDescription"]["text"].text,
+    EXPECT_EQ(duplicate["fullDescription"]["text"].asString(),
               "A name an earlier record already has: lookups never return the later one. Its "
               "message: '\xe2\x80\xa6' is already the \xe2\x80\xa6 of an earlier \xe2\x80\xa6; "
               "lookups only ever return the first. The device test of the shipped file fails on "
@@ -70,7 +75,8 @@ TEST(Sarif, TheCatalogueIsTheRunsRules) {
                          {vesk::DiagId::note_earlier_name, "note"},
                          {vesk::DiagId::analysis_mismatch, "error"}};
     for (const auto& row : kLevels) {
-        EXPECT_EQ(rules[static_cast<size_t>(row.id)]["defaultConfiguration"]["level"].text,
+        EXPECT_EQ(item(rules, static_cast<size_t>(row.id))["defaultConfiguration"]["level"]
+                          .asString(),
                   row.level)
                 << vesk::flagOf(row.id);
     }
@@ -104,95 +110,97 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
              "lines\"/>\n</PackageProfiles>"},
             {"name-character", "error", 1, 1, 15, 0, 0, nullptr, nullptr},
     };
-    JsonValue run = sampleRun();
-    const JsonValue& results = run["results"];
+    Json::Value run = sampleRun();
+    const Json::Value& results = run["results"];
     ASSERT_EQ(results.size(), sizeof kResults / sizeof kResults[0]);
-    const JsonValue& artifacts = run["artifacts"];
+    const Json::Value& artifacts = run["artifacts"];
     ASSERT_EQ(artifacts.size(), 3u);
     for (size_t i = 0; i < results.size(); i++) {
         const Expected& e = kResults[i];
-        const JsonValue& result = results[i];
+        const Json::Value& result = item(results, i);
         vesk::DiagId id;
-        ASSERT_TRUE(vesk::diagnosticNamed(result["ruleId"].text, &id)) << i;
-        EXPECT_EQ(result["ruleId"].text, e.ruleId) << i;
-        EXPECT_EQ(result["ruleIndex"].number(), static_cast<size_t>(id)) << i;
-        EXPECT_EQ(result["level"].text, e.level) << i;
-        EXPECT_TRUE(endsWithPeriod(result["message"]["text"].text)) << i;
-        const JsonValue& physical = result["locations"][0]["physicalLocation"];
-        EXPECT_EQ(physical["artifactLocation"]["index"].number(), e.artifact) << i;
-        EXPECT_EQ(physical["artifactLocation"]["uri"].text,
-                  artifacts[e.artifact]["location"]["uri"].text)
+        ASSERT_TRUE(vesk::diagnosticNamed(result["ruleId"].asString(), &id)) << i;
+        EXPECT_EQ(result["ruleId"].asString(), e.ruleId) << i;
+        EXPECT_EQ(result["ruleIndex"].asUInt64(), static_cast<size_t>(id)) << i;
+        EXPECT_EQ(result["level"].asString(), e.level) << i;
+        EXPECT_TRUE(endsWithPeriod(result["message"]["text"].asString())) << i;
+        const Json::Value& physical = result["locations"][0]["physicalLocation"];
+        EXPECT_EQ(physical["artifactLocation"]["index"].asUInt64(), e.artifact) << i;
+        EXPECT_EQ(physical["artifactLocation"]["uri"].asString(),
+                  item(artifacts, e.artifact)["location"]["uri"].asString())
                 << i;
-        const JsonValue& region = physical["region"];
-        EXPECT_EQ(region["startLine"].number(), e.startLine) << i;
-        EXPECT_EQ(region["startColumn"].number(), e.startColumn) << i;
-        EXPECT_EQ(region.has("endColumn"), e.endColumn != 0) << i;
+        const Json::Value& region = physical["region"];
+        EXPECT_EQ(region["startLine"].asUInt64(), e.startLine) << i;
+        EXPECT_EQ(region["startColumn"].asUInt64(), e.startColumn) << i;
+        EXPECT_EQ(region.isMember("endColumn"), e.endColumn != 0) << i;
         if (e.endColumn != 0) {
-            EXPECT_EQ(region["endLine"].number(), e.endLine) << i;
-            EXPECT_EQ(region["endColumn"].number(), e.endColumn) << i;
+            EXPECT_EQ(region["endLine"].asUInt64(), e.endLine) << i;
+            EXPECT_EQ(region["endColumn"].asUInt64(), e.endColumn) << i;
         }
-        EXPECT_EQ(region.has("snippet"), e.snippet != nullptr) << i;
+        EXPECT_EQ(region.isMember("snippet"), e.snippet != nullptr) << i;
         if (e.snippet != nullptr) {
-            EXPECT_EQ(region["snippet"]["text"].text, e.snippet) << i;
+            EXPECT_EQ(region["snippet"]["text"].asString(), e.snippet) << i;
         }
-        EXPECT_EQ(physical.has("contextRegion"), e.context != nullptr) << i;
+        EXPECT_EQ(physical.isMember("contextRegion"), e.context != nullptr) << i;
         if (e.context != nullptr) {
-            EXPECT_EQ(physical["contextRegion"]["snippet"]["text"].text, e.context) << i;
-            EXPECT_EQ(physical["contextRegion"]["startLine"].number(), e.startLine) << i;
+            EXPECT_EQ(physical["contextRegion"]["snippet"]["text"].asString(), e.context) << i;
+            EXPECT_EQ(physical["contextRegion"]["startLine"].asUInt64(), e.startLine) << i;
         }
     }
-    EXPECT_EQ(artifacts[0]["location"]["uri"].text, "profiles.xml");
-    EXPECT_EQ(artifacts[0]["encoding"].text, "UTF-8");
-    EXPECT_EQ(artifacts[1]["location"]["uri"].text, "saved%20as/%C3%BC%20latin1%3A1.xml");
-    EXPECT_FALSE(artifacts[1].has("encoding"));
-    EXPECT_EQ(artifacts[2]["location"]["uri"].text, "file:///vendor/etc/clean.xml");
-    EXPECT_EQ(artifacts[2]["length"].number(), 19u);
+    EXPECT_EQ(artifacts[0]["location"]["uri"].asString(), "profiles.xml");
+    EXPECT_EQ(artifacts[0]["encoding"].asString(), "UTF-8");
+    EXPECT_EQ(artifacts[1]["location"]["uri"].asString(), "saved%20as/%C3%BC%20latin1%3A1.xml");
+    EXPECT_FALSE(artifacts[1].isMember("encoding"));
+    EXPECT_EQ(artifacts[2]["location"]["uri"].asString(), "file:///vendor/etc/clean.xml");
+    EXPECT_EQ(artifacts[2]["length"].asUInt64(), 19u);
 }
 
 TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
-    JsonValue run = sampleRun();
-    const JsonValue& results = run["results"];
+    Json::Value run = sampleRun();
+    const Json::Value& results = run["results"];
 
-    const JsonValue& earlier = results[0]["relatedLocations"][0];
-    EXPECT_EQ(earlier["id"].number(), 1u);
-    EXPECT_EQ(earlier["message"]["text"].text, "the earlier Package with name 'com.a' is here.");
-    EXPECT_EQ(earlier["properties"]["ruleId"].text, "note-earlier-name");
-    EXPECT_EQ(earlier["physicalLocation"]["region"]["startLine"].number(), 2u);
-    EXPECT_EQ(earlier["physicalLocation"]["region"]["startColumn"].number(), 18u);
-    EXPECT_FALSE(results[0].has("fixes"));
+    const Json::Value& earlier = results[0]["relatedLocations"][0];
+    EXPECT_EQ(earlier["id"].asUInt64(), 1u);
+    EXPECT_EQ(earlier["message"]["text"].asString(),
+              "the earlier Package with name 'com.a' is here.");
+    EXPECT_EQ(earlier["properties"]["ruleId"].asString(), "note-earlier-name");
+    EXPECT_EQ(earlier["physicalLocation"]["region"]["startLine"].asUInt64(), 2u);
+    EXPECT_EQ(earlier["physicalLocation"]["region"]["startColumn"].asUInt64(), 18u);
+    EXPECT_FALSE(results[0].isMember("fixes"));
 
-    const JsonValue& rename = results[1]["fixes"][0];
-    EXPECT_EQ(rename["description"]["text"].text,
+    const Json::Value& rename = results[1]["fixes"][0];
+    EXPECT_EQ(rename["description"]["text"].asString(),
               "Replace 'package' with 'Package'; replace 'package' with 'Package'.");
-    const JsonValue& change = rename["artifactChanges"][0];
-    EXPECT_EQ(change["artifactLocation"]["uri"].text, "profiles.xml");
-    const JsonValue& endTag = change["replacements"][1];
-    EXPECT_EQ(endTag["deletedRegion"]["byteOffset"].number(), 96u);
-    EXPECT_EQ(endTag["deletedRegion"]["byteLength"].number(), 7u);
-    EXPECT_EQ(endTag["deletedRegion"]["startLine"].number(), 4u);
-    EXPECT_EQ(endTag["deletedRegion"]["startColumn"].number(), 27u);
-    EXPECT_EQ(endTag["deletedRegion"]["endColumn"].number(), 34u);
-    EXPECT_EQ(endTag["insertedContent"]["text"].text, "Package");
+    const Json::Value& change = rename["artifactChanges"][0];
+    EXPECT_EQ(change["artifactLocation"]["uri"].asString(), "profiles.xml");
+    const Json::Value& endTag = change["replacements"][1];
+    EXPECT_EQ(endTag["deletedRegion"]["byteOffset"].asUInt64(), 96u);
+    EXPECT_EQ(endTag["deletedRegion"]["byteLength"].asUInt64(), 7u);
+    EXPECT_EQ(endTag["deletedRegion"]["startLine"].asUInt64(), 4u);
+    EXPECT_EQ(endTag["deletedRegion"]["startColumn"].asUInt64(), 27u);
+    EXPECT_EQ(endTag["deletedRegion"]["endColumn"].asUInt64(), 34u);
+    EXPECT_EQ(endTag["insertedContent"]["text"].asString(), "Package");
 
-    EXPECT_EQ(results[2]["fixes"][0]["description"]["text"].text, "Remove ' extra=\"1\"'.");
+    EXPECT_EQ(results[2]["fixes"][0]["description"]["text"].asString(), "Remove ' extra=\"1\"'.");
     // A note's fix-it is a fix of the result the note belongs to.
-    const JsonValue& zeroWidth = results[3];
-    EXPECT_EQ(zeroWidth["relatedLocations"][0]["properties"]["ruleId"].text, "note-lookalike");
-    const JsonValue& removal = zeroWidth["fixes"][0]["artifactChanges"][0]["replacements"][0];
-    EXPECT_EQ(removal["deletedRegion"]["byteOffset"].number(), 163u);
-    EXPECT_EQ(removal["deletedRegion"]["startColumn"].number(), 23u);
-    EXPECT_EQ(removal["deletedRegion"]["endColumn"].number(), 24u);
-    EXPECT_EQ(removal["insertedContent"]["text"].text, "");
+    const Json::Value& zeroWidth = results[3];
+    EXPECT_EQ(zeroWidth["relatedLocations"][0]["properties"]["ruleId"].asString(),
+              "note-lookalike");
+    const Json::Value& removal = zeroWidth["fixes"][0]["artifactChanges"][0]["replacements"][0];
+    EXPECT_EQ(removal["deletedRegion"]["byteOffset"].asUInt64(), 163u);
+    EXPECT_EQ(removal["deletedRegion"]["startColumn"].asUInt64(), 23u);
+    EXPECT_EQ(removal["deletedRegion"]["endColumn"].asUInt64(), 24u);
+    EXPECT_EQ(removal["insertedContent"]["text"].asString(), "");
 }
 
 TEST(Sarif, MessagesKeepEveryCharacterSafely) {
-    JsonValue run = sampleRun();
+    Json::Value run = sampleRun();
     // The plain text's escapes, brackets that would read as a link escaped,
     // and the byte that is no UTF-8 as U+FFFD.
-    EXPECT_EQ(run["results"][4]["message"]["text"].text,
+    EXPECT_EQ(run["results"][4]["message"]["text"].asString(),
               "name 'caf\xc3\xa9\\t\\[x\\](1) \\\\ \"\xef\xbf\xbd' holds U+0009, a blank, control "
               "or non-ASCII character; no package name does.");
-    EXPECT_EQ(run["results"][9]["message"]["text"].text,
+    EXPECT_EQ(run["results"][9]["message"]["text"].asString(),
               "name 'caf\xef\xbf\xbd' holds U+00E9, a blank, control or non-ASCII character; no "
               "package name does.");
 }
@@ -200,14 +208,14 @@ TEST(Sarif, MessagesKeepEveryCharacterSafely) {
 TEST(Sarif, FollowsTheOptionsLevels) {
     vesk::DiagnosticOptions quiet;
     quiet.ignore(vesk::DiagId::extra_attribute);
-    JsonValue run = sampleRun(quiet);
+    Json::Value run = sampleRun(quiet);
     EXPECT_EQ(run["results"].size(), 8u);
-    for (const JsonValue& result : run["results"].items)
-        EXPECT_NE(result["ruleId"].text, "extra-attribute");
+    for (const Json::Value& result : run["results"])
+        EXPECT_NE(result["ruleId"].asString(), "extra-attribute");
 
     vesk::DiagnosticOptions strict;
     strict.promoteAllWarnings();
-    EXPECT_EQ(sampleRun(strict)["results"][2]["level"].text, "error");
+    EXPECT_EQ(sampleRun(strict)["results"][2]["level"].asString(), "error");
 }
 
 TEST(Sarif, UrisAndJsonStrings) {
@@ -232,6 +240,30 @@ TEST(Sarif, UrisAndJsonStrings) {
                           {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
                           {std::string("a\0b", 3), "\"a\\u0000b\""}};
     for (const auto& row : kStrings) EXPECT_EQ(vesk::jsonQuoted(row.text), row.json) << row.json;
+}
+
+// The reader the tests above stand on refuses what jsoncpp alone would let
+// through, and takes the log's own layout.
+TEST(StrictJson, RefusesWhatNoLogMayHold) {
+    struct {
+        std::string text;
+        bool taken;
+    } const kCases[] = {
+            {"{\n  \"a\": [\"x\\ny\", 1],\n\t\"b\": {}\r\n}", true},
+            {"{\"a\": \"x\ny\"}", false},
+            {"{\"a\": \"x\ty\"}", false},
+            {"{\"a\": [{\"b\": \"\x01\"}]}", false},
+            {"{\"a\": \"caf\xe9\"}", false},
+            {"{\"a\": \"\xed\xa0\x80\"}", false},
+            {"{\"a\": [1,]}", false},
+            {"{\"a\": 1, \"a\": 2}", false},
+            {"{\"a\": 1} {}", false},
+    };
+    for (const auto& c : kCases) {
+        Json::Value value;
+        std::string error;
+        EXPECT_EQ(vesk_test::readStrictJson(c.text, &value, &error), c.taken) << c.text;
+    }
 }
 
 }  // namespace

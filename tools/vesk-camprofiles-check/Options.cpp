@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "text/Escape.h"
+#include "text/Help.h"
+
 // The build names the project's version; an editor's or a linter's
 // compile of this file alone still parses.
 #ifndef VESK_VERSION
@@ -20,6 +23,7 @@ const char kCheckerUsage[] =
         "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
         "                              [--format=text|sarif] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
+        "       vesk-camprofiles-check --explain ID\n"
         "\n"
         "Loads each camera profile file FILE ('-' for standard input) as the device\n"
         "library does. Standard error gets the library's log lines and the diagnostics,\n"
@@ -46,6 +50,8 @@ const char kCheckerUsage[] =
         "  --format=sarif        write one SARIF 2.1.0 log of every FILE to standard\n"
         "                        output instead of the summary and the lookups\n"
         "  --reference           print the file format and every diagnostic, as tables\n"
+        "  --explain ID          what diagnostic ID means, why it matters and how to\n"
+        "                        mend it, with an example\n"
         "  --help, -h            show this text\n"
         "  --version             show the version\n"
         "\n"
@@ -67,6 +73,22 @@ int usageError(const std::string& problem) {
 // misspelt flag must not pass unnoticed.
 bool warningNamed(const std::string& name, DiagId* id) {
     return diagnosticNamed(name, id) && infoOf(*id).level == Level::kWarning;
+}
+
+// --explain ID; for an unknown ID, the ones the user may have meant.
+int explainAsked(const std::string& asked, CheckerOptions* options) {
+    options->explain = true;
+    if (diagnosticAsked(asked, &options->explained)) return -1;
+    std::string problem =
+            std::string(kProgram) + ": no diagnostic is called '" + escaped(asked) + "'";
+    std::vector<DiagId> like = diagnosticsLike(asked);
+    for (size_t i = 0; i < like.size(); i++) {
+        problem += i == 0 ? "; did you mean " : i + 1 == like.size() ? " or " : ", ";
+        problem += flagOf(like[i]);
+    }
+    problem += like.empty() ? "; --reference lists them all\n" : "?\n";
+    (void)fputs(problem.c_str(), stderr);
+    return 2;
 }
 
 }  // namespace
@@ -93,6 +115,10 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             options->diagnostics.promoteAllWarnings();
         } else if (arg == "--reference") {
             options->reference = true;
+        } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
+            if (arg == "--explain" && i + 1 == argc) return usageError("--explain needs an ID");
+            int status = explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
+            if (status >= 0) return status;
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
             options->render.text.byteColumns = arg == "--column-unit=byte";
         } else if (arg == "--no-source") {
@@ -144,7 +170,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             }
         }
     }
-    if (options->reference) return -1;
+    if (options->reference || options->explain) return -1;
     if (options->files.empty()) return usageError("no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
         return usageError("standard input ('-') can be read only once");

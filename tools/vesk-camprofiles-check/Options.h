@@ -19,6 +19,8 @@ struct CheckerOptions {
     bool fix = false;        // --fix
     bool fixDiff = false;    // --fix-diff
     bool sarif = false;      // --format=sarif
+    bool explain = false;    // --explain ID: print the help of one diagnostic
+    DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
     RenderOptions render;  // its colour is decided once the options are read

@@ -24,6 +24,7 @@
 #include "rules/Lookups.h"
 #include "text/Escape.h"
 #include "text/FixEdits.h"
+#include "text/Help.h"
 #include "text/Reference.h"
 #include "text/Sarif.h"
 
@@ -267,6 +268,10 @@ int main(int argc, char** argv) {
     if (status >= 0) return finish(status);
     if (options.reference) {
         put(stdout, vesk::referenceTables());
+        return finish(0);
+    }
+    if (options.explain) {
+        put(stdout, vesk::explanationOf(options.explained));
         return finish(0);
     }
     options.render.color = vesk::colorWanted(options.color, STDERR_FILENO);

@@ -57,6 +57,22 @@ const char* nearMissOf(const std::string& name, const char* const* candidates, s
     return nullptr;
 }
 
+std::vector<size_t> nearestNames(const std::string& name,
+                                 const std::vector<std::string>& candidates) {
+    const std::vector<uint32_t> word = folded(name);
+    const size_t allowed = std::max<size_t>(2, word.size() / 3);
+    std::vector<size_t> nearest;
+    size_t best = allowed + 1;
+    for (size_t i = 0; i < candidates.size(); i++) {
+        size_t distance = editDistance(word, folded(candidates[i]));
+        if (distance > best) continue;
+        if (distance < best) nearest.clear();
+        best = distance;
+        nearest.push_back(i);
+    }
+    return nearest;
+}
+
 const char* nearProfileElementName(const std::string& name) {
     static const char* const kElements[] = {format::kPackageElement,
                                             format::kEvictedPackageElement};

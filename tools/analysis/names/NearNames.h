@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -14,6 +15,13 @@ namespace vesk {
 // characters are code points, so a letter that only looks Latin is one
 // slip. The exact name is no near miss.
 const char* nearMissOf(const std::string& name, const char* const* candidates, size_t count);
+
+// The candidates fewest slips away from name, letter case aside, in their
+// order: none when even those are more than a third of name's length away
+// (two slips at least are allowed). For a name someone asked for that does
+// not exist.
+std::vector<size_t> nearestNames(const std::string& name,
+                                 const std::vector<std::string>& candidates);
 
 // The name of the profile element that name is a near miss of, or null.
 const char* nearProfileElementName(const std::string& name);

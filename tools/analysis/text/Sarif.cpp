@@ -8,6 +8,7 @@
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
 #include "text/Escape.h"
+#include "text/Help.h"
 
 namespace vesk {
 
@@ -77,12 +78,15 @@ const char* sarifLevel(Level level) {
     }
 }
 
-// Messages in a log are sentences, as validators and viewers want them; '['
-// and ']' are escaped, since a viewer reads "[text](n)" as a link.
+// Messages in a log are sentences, as validators and viewers want them.
+// Where a viewer could read "[text](n)" as a link, '[' and ']' are escaped;
+// elsewhere they stay, so that a reader that shows the text as it is (a
+// JUnit report, a build log) shows what the plain form says.
 std::string sentence(const std::string& text) {
+    const bool linkLike = text.find("](") != std::string::npos;
     std::string out;
     for (char c : text) {
-        if (c == '[' || c == ']') out += '\\';
+        if (linkLike && (c == '[' || c == ']')) out += '\\';
         out += c;
     }
     if (out.empty() || out.back() != '.') out += '.';
@@ -133,6 +137,9 @@ Json ruleOf(DiagId id) {
             .set("shortDescription", textOf(info.summary))
             .set("fullDescription", textOf(std::string(info.summary) +
                                            " Its message: " + descriptionOf(info) + verdict))
+            .set("help", Json::object()
+                                 .set("text", Json::string(helpText(id)))
+                                 .set("markdown", Json::string(helpMarkdown(id))))
             .set("defaultConfiguration",
                  Json::object().set("level", Json::string(sarifLevel(info.level))));
 }
