@@ -266,7 +266,8 @@ private:
             uint32_t c;
             at += characterAt(mText, at, end, &c);
         }
-        size_t stop = at;
+        // A start tag's place is its '<': the name after it goes with it.
+        size_t stop = at < end && mText[at] == '<' ? at + 1 : at;
         while (stop < end && (isalnum(static_cast<unsigned char>(mText[stop])) != 0 ||
                               strchr("_:.-", mText[stop]) != nullptr)) {
             stop++;

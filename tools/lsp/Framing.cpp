@@ -210,32 +210,30 @@ Frame FrameReader::readFrame() {
                         std::to_string(mLimits.maxHeader / 1024) + " KiB";
             }
             size_t colon = line.find(':');
-            const bool isHeader = colon != std::string::npos && isToken(line.substr(0, colon));
+            bool isHeader = colon != std::string::npos && isToken(line.substr(0, colon));
+            // A Content-Length inside a line starts a message there: what
+            // stood before it belonged to no message that can be read.
+            size_t at = findContentLength(line);
+            const bool inTail = at == std::string::npos && longLine;
+            if (inTail) at = findContentLength(tail);
+            const bool resynced = at != std::string::npos && (at > 0 || inTail);
+            if (resynced) {
+                line = inTail ? tail.substr(at) : line.substr(at);
+                garbage = true;
+                colon = strlen(kContentLength);
+                isHeader = true;
+                lengthSeen = false;
+                fault.clear();
+                headerBytes = line.size() + 1;
+                longLine = false;
+            }
             if (isHeader && longLine) {
                 anyHeader = true;
                 if (fault.empty()) {
                     fault = "a header line is longer than " + std::to_string(kMaxLine) + " bytes";
                 }
             }
-            bool resynced = false;
-            if (!isHeader) {
-                garbage = true;
-                size_t at = findContentLength(line);
-                if (at == std::string::npos && longLine) {
-                    line = tail;
-                    at = findContentLength(line);
-                }
-                if (at != std::string::npos) {
-                    // What stood before it belonged to no message we can read.
-                    line.erase(0, at);
-                    colon = strlen(kContentLength);
-                    lengthSeen = false;
-                    fault.clear();
-                    headerBytes = line.size() + 1;
-                    longLine = false;
-                    resynced = true;
-                }
-            }
+            if (!isHeader) garbage = true;
             if (longLine || (!isHeader && !resynced)) {
                 line.clear();
                 tail.clear();

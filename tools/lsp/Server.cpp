@@ -608,6 +608,9 @@ void Server::State::handle(const Incoming& incoming) {
         notification(method, params != nullptr ? *params : noParams);
         return;
     }
+    // A client waiting for an answer is no client typing: what it has
+    // changed is published first.
+    publishPending();
     if (initialized && cancelled(*id)) {
         fail(*id, kRequestCancelled, "the request was cancelled");
         return;
@@ -624,6 +627,8 @@ Server::Server(MessageSink* sink, std::vector<std::string> words)
     : mState(std::make_unique<State>()) {
     mState->sink = sink;
     mState->words = std::move(words);
+    // The library's log is the analysis' to read, never a stream's.
+    quietLibraryLog();
     mState->useSettings({});
 }
 
@@ -685,7 +690,6 @@ int runLanguageServer(const std::vector<std::string>& words) {
     }
     // A client that goes away is a failed write, not a signal.
     (void)signal(SIGPIPE, SIG_IGN);
-    quietLibraryLog();
     FdSink sink(protocol);
     FdSource source(STDIN_FILENO);
     FrameReader reader(&source);
