@@ -135,7 +135,10 @@ bool positionFrom(const Json::Value* json, Position* position) {
 bool wordsFrom(const Json::Value& settings, std::vector<std::string>* words,
                std::vector<std::string>* bad) {
     const Json::Value* list = settings.isArray() ? &settings : member(settings, "arguments");
-    if (list == nullptr || !list->isArray()) return false;
+    // An object without them, as clients send when they have no settings,
+    // says nothing.
+    if (list == nullptr) return settings.isObject();
+    if (!list->isArray()) return false;
     for (const Json::Value& word : *list) {
         if (word.isString()) {
             words->push_back(word.asString());
@@ -596,6 +599,8 @@ void Server::State::handle(const Incoming& incoming) {
         return;
     }
     const Json::Value* params = member(message, "params");
+    // Clients send null for no params; JSON-RPC would leave them out.
+    if (params != nullptr && params->isNull()) params = nullptr;
     if (!methodValue->isString() ||
         (params != nullptr && !params->isObject() && !params->isArray())) {
         fail(validId ? *id : Json::Value(), kInvalidRequest,
