@@ -9,10 +9,10 @@
 #include "Framing.h"
 
 using vesk::lsp::Frame;
+using vesk::lsp::framed;
 using vesk::lsp::FrameLimits;
 using vesk::lsp::FrameReader;
 using vesk::lsp::MemorySource;
-using vesk::lsp::framed;
 
 namespace {
 
@@ -46,23 +46,31 @@ TEST(Framing, MessagesComeOutWholeAndBrokenOnesAsOneFaultEach) {
     } const kCases[] = {
             {"two messages", framed("{}") + framed("[1]"), {"M:{}", "M:[1]"}},
             {"other headers, any case, LF alone, blank lines between",
-             "content-length: 2\r\nContent-Type: application/vscode-jsonrpc; charset=utf-8\r\n\r\n{}"
+             "content-length: 2\r\nContent-Type: application/vscode-jsonrpc; "
+             "charset=utf-8\r\n\r\n{}"
              "\r\n\r\nCONTENT-LENGTH:2\n\n[]",
              {"M:{}", "M:[]"}},
             {"no Content-Length: its body is skipped to the next header",
-             "Content-Type: x\r\n\r\n{\"lost\":1}" + kGood, {"F", "M:{\"good\":1}"}},
+             "Content-Type: x\r\n\r\n{\"lost\":1}" + kGood,
+             {"F", "M:{\"good\":1}"}},
             {"a Content-Length too short: what is left over is one fault",
-             "Content-Length: 4\r\n\r\n{\"a\":1}" + kGood, {"M:{\"a\"", "F", "M:{\"good\":1}"}},
-            {"a Content-Length that is no number", "Content-Length: ten\r\n\r\n{}\r\n" + kGood,
+             "Content-Length: 4\r\n\r\n{\"a\":1}" + kGood,
+             {"M:{\"a\"", "F", "M:{\"good\":1}"}},
+            {"a Content-Length that is no number",
+             "Content-Length: ten\r\n\r\n{}\r\n" + kGood,
              {"F", "M:{\"good\":1}"}},
-            {"a negative Content-Length", "Content-Length: -2\r\n\r\n{}" + kGood,
+            {"a negative Content-Length",
+             "Content-Length: -2\r\n\r\n{}" + kGood,
              {"F", "M:{\"good\":1}"}},
-            {"two that disagree", "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}" + kGood,
+            {"two that disagree",
+             "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}" + kGood,
              {"F", "M:{\"good\":1}"}},
             {"a header line of 1 MiB",
              "Content-Length: 2\r\nX-Padding: " + huge + "\r\n\r\n{}" + kGood,
              {"F", "M:{\"good\":1}"}},
-            {"a line of 1 MiB that is no header", huge + "\r\n\r\n" + kGood, {"F", "M:{\"good\":1}"}},
+            {"a line of 1 MiB that is no header",
+             huge + "\r\n\r\n" + kGood,
+             {"F", "M:{\"good\":1}"}},
             {"bytes before a message on its line", "garbage" + kGood, {"F", "M:{\"good\":1}"}},
             {"a Content-Length past the end of the input", "Content-Length: 99\r\n\r\n{}", {"F"}},
             {"cut short in its header", "Content-Length: 2\r\nContent-Ty", {"F"}},

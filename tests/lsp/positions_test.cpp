@@ -15,7 +15,7 @@ namespace {
 TEST(Positions, CodeUnitsOfEveryEncodingOnEveryKindOfLine) {
     // "é" is 2 bytes and 1 UTF-16 unit, "😀" 4 bytes and 2 units, "日" 3 and 1.
     const std::string text =
-            "\xef\xbb\xbf<a>\r\n"                     // line 0: a byte-order mark, CR LF
+            "\xef\xbb\xbf<a>\r\n"                      // line 0: a byte-order mark, CR LF
             "\t\xc3\xa9<b x=\"\xf0\x9f\x98\x80\"/>\r"  // line 1: a tab, é, an emoji, CR alone
             "\xe6\x97\xa5z\n"                          // line 2: 日, LF
             "end";                                     // line 3: no line break
@@ -59,11 +59,13 @@ TEST(Positions, OutOfRangeStandsAtTheEndAndHalfACharacterAtItsStart) {
     EXPECT_EQ(map.offsetOf({0, 999}), 6u);  // past the line's end
     EXPECT_EQ(map.offsetOf({1, 999}), text.size());
     EXPECT_EQ(map.offsetOf({7, 0}), text.size());  // past the last line
-    EXPECT_EQ(map.positionOf(7).line, 0u);          // between CR and LF
+    EXPECT_EQ(map.positionOf(7).line, 0u);         // between CR and LF
     EXPECT_EQ(map.positionOf(7).character, 4u);
     EXPECT_EQ(map.positionOf(999).line, 1u);
     // A byte that is no UTF-8 is one unit.
-    const std::string broken = "a\xff" "b";
+    const std::string broken =
+            "a\xff"
+            "b";
     PositionMap brokenMap(broken, PositionEncoding::kUtf16);
     EXPECT_EQ(brokenMap.positionOf(2).character, 2u);
     EXPECT_EQ(brokenMap.offsetOf({0, 2}), 2u);

@@ -16,8 +16,8 @@
 #include "support/TempDir.h"
 
 using vesk::lsp::Frame;
-using vesk::lsp::FrameReader;
 using vesk::lsp::framed;
+using vesk::lsp::FrameReader;
 using vesk::lsp::MemorySource;
 
 namespace {
@@ -63,33 +63,34 @@ const char kCapabilities[] =
 // extra: more members of the parameters.
 std::string initialize(int id = 1, const std::string& capabilities = kCapabilities,
                        const std::string& extra = "") {
-    return request(id, "initialize",
-                   "{\"processId\":null,\"rootUri\":null,\"capabilities\":" + capabilities +
-                           extra + "}");
+    return request(
+            id, "initialize",
+            "{\"processId\":null,\"rootUri\":null,\"capabilities\":" + capabilities + extra + "}");
 }
 
 std::string didOpen(const std::string& text, int version = 1) {
     return notification("textDocument/didOpen",
                         "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
-                                "\",\"languageId\":\"xml\",\"version\":" +
-                                std::to_string(version) + ",\"text\":" + jsonString(text) + "}}");
+                                "\",\"languageId\":\"xml\",\"version\":" + std::to_string(version) +
+                                ",\"text\":" + jsonString(text) + "}}");
 }
 
 std::string at(int line, int character) {
-    return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"},\"position\":{\"line\":" +
-           std::to_string(line) + ",\"character\":" + std::to_string(character) + "}}";
+    return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+           "\"},\"position\":{\"line\":" + std::to_string(line) +
+           ",\"character\":" + std::to_string(character) + "}}";
 }
 
 std::string change(int version, const std::string& changes) {
     return notification("textDocument/didChange",
-                        "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
-                                "\",\"version\":" + std::to_string(version) +
-                                "},\"contentChanges\":" + changes + "}");
+                        "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\",\"version\":" +
+                                std::to_string(version) + "},\"contentChanges\":" + changes + "}");
 }
 
 std::string range(int line, int from, int endLine, int to) {
-    return "{\"start\":{\"line\":" + std::to_string(line) + ",\"character\":" +
-           std::to_string(from) + "},\"end\":{\"line\":" + std::to_string(endLine) +
+    return "{\"start\":{\"line\":" + std::to_string(line) +
+           ",\"character\":" + std::to_string(from) +
+           "},\"end\":{\"line\":" + std::to_string(endLine) +
            ",\"character\":" + std::to_string(to) + "}}";
 }
 
@@ -151,21 +152,15 @@ int errorOf(const Json::Value& response) {
 TEST(LanguageServer, LifecycleAndTheErrorsTheProtocolDefines) {
     Session session = serve({
             request(1, "textDocument/hover", at(0, 0)),  // before initialize
-            notification("textDocument/didOpen", "{}"),     // dropped
-            initialize(2),
-            initialize(3),
-            request(4, "no/such/method"),
-            notification("no/such/notification"),
-            "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":",
-            "[1,2]",
-            "{\"jsonrpc\":\"2.0\",\"id\":[6],\"method\":\"shutdown\"}",
+            notification("textDocument/didOpen", "{}"),  // dropped
+            initialize(2), initialize(3), request(4, "no/such/method"),
+            notification("no/such/notification"), "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":",
+            "[1,2]", "{\"jsonrpc\":\"2.0\",\"id\":[6],\"method\":\"shutdown\"}",
             "{\"jsonrpc\":\"1.0\",\"id\":7,\"method\":\"shutdown\"}",
             request(8, "textDocument/hover", "7"),
             request(9, "textDocument/hover", at(0, 0)),  // no such document
-            request(10, "shutdown"),
-            request(11, "textDocument/hover", at(0, 0)),
-            notification("exit"),
-            request(12, "shutdown"),  // never read
+            request(10, "shutdown"), request(11, "textDocument/hover", at(0, 0)),
+            notification("exit"), request(12, "shutdown"),  // never read
     });
     EXPECT_EQ(session.status, 0);
     EXPECT_EQ(errorOf(session.response(1)), -32002);
@@ -202,11 +197,11 @@ TEST(LanguageServer, ExitWithoutShutdownOrAtTheEndOfInputIsOne) {
 }
 
 TEST(LanguageServer, ACancelledRequestIsAnsweredAsCancelled) {
-    Session session = serve({initialize(), didOpen("<a/>"),
-                             request(2, "textDocument/hover", at(0, 1)),
-                             notification("$/cancelRequest", "{\"id\":2}"),
-                             notification("$/cancelRequest", "{\"id\":99}"),
-                             request(3, "textDocument/hover", at(0, 1))});
+    Session session =
+            serve({initialize(), didOpen("<a/>"), request(2, "textDocument/hover", at(0, 1)),
+                   notification("$/cancelRequest", "{\"id\":2}"),
+                   notification("$/cancelRequest", "{\"id\":99}"),
+                   request(3, "textDocument/hover", at(0, 1))});
     EXPECT_EQ(errorOf(session.response(2)), -32800);
     EXPECT_TRUE(session.response(3).isMember("result"));
 }
@@ -245,12 +240,12 @@ TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
               "the second attribute must be 'supportedPreviewSizes', not 'supportedPreveiwSizes'");
     EXPECT_EQ(first["relatedInformation"][0]["location"]["uri"], kUri);
 
-    Session bytes = serve({initialize(1, "{\"general\":{\"positionEncodings\":[\"utf-16\",\"utf-8\"]}}"),
-                           didOpen(text)});
+    Session bytes =
+            serve({initialize(1, "{\"general\":{\"positionEncodings\":[\"utf-16\",\"utf-8\"]}}"),
+                   didOpen(text)});
     EXPECT_EQ(bytes.response(1)["result"]["capabilities"]["positionEncoding"], "utf-8");
     // Neovim 0.7 asks in its own way, and reads the answer from the result.
-    Session neovim = serve({initialize(1, "{\"offsetEncoding\":[\"utf-8\"]}"),
-                            didOpen(text)});
+    Session neovim = serve({initialize(1, "{\"offsetEncoding\":[\"utf-8\"]}"), didOpen(text)});
     EXPECT_EQ(neovim.response(1)["result"]["offsetEncoding"], "utf-8");
     for (const Session* utf8 : {&bytes, &neovim}) {
         expectDiagnostics(utf8->diagnostics(), {{3, 55, 76, 1, "rejected-element"},
@@ -262,20 +257,22 @@ TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     // "ei" to "ie"), in two edits; then the whole text is replaced, with
     // CR LF line ends; then the document is closed.
     Session typed = serve({initialize(), didOpen(text),
-                           change(2, "[{\"range\":" + range(3, 65, 3, 67) + ",\"text\":\"\"},"
-                                     "{\"range\":" + range(3, 65, 3, 65) + ",\"text\":\"ie\"}]"),
+                           change(2, "[{\"range\":" + range(3, 65, 3, 67) +
+                                             ",\"text\":\"\"},"
+                                             "{\"range\":" +
+                                             range(3, 65, 3, 65) + ",\"text\":\"ie\"}]"),
                            request(2, "textDocument/documentSymbol", at(0, 0))});
     expectDiagnostics(typed.diagnostics(), {utf16[1], utf16[2]});
     EXPECT_EQ(typed.response(2)["result"][1]["name"], "com.example.two [2/4]");
     std::string crlf;
     for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    Session replaced = serve({initialize(), didOpen("<a/>"),
-                              change(2, "[{\"text\":" + jsonString(crlf) + "}]")});
+    Session replaced = serve(
+            {initialize(), didOpen("<a/>"), change(2, "[{\"text\":" + jsonString(crlf) + "}]")});
     expectDiagnostics(replaced.diagnostics(), utf16);
-    Session closed = serve({initialize(), didOpen(text),
-                            notification("textDocument/didClose",
-                                         "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
-                                                 "\"}}")});
+    Session closed =
+            serve({initialize(), didOpen(text),
+                   notification("textDocument/didClose",
+                                "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"}}")});
     EXPECT_EQ(closed.diagnostics(), Json::Value(Json::arrayValue));
 }
 
@@ -293,17 +290,18 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
                                              "rejected-element:1"};
     const std::vector<std::string> quiet = {"rejected-element:1", "rejected-element:1"};
     EXPECT_EQ(severities(serve({initialize(), didOpen(text)}, {"--strict"})), strict);
-    EXPECT_EQ(severities(serve({initialize(1, kCapabilities, ",\"initializationOptions\":[\"-Wno-size-list\"]"),
+    EXPECT_EQ(severities(serve({initialize(1, kCapabilities,
+                                           ",\"initializationOptions\":[\"-Wno-size-list\"]"),
                                 didOpen(text)})),
               quiet);
     // The client's words come after the command line's.
-    EXPECT_EQ(severities(serve({initialize(1, kCapabilities,
-                                           ",\"initializationOptions\":{\"arguments\":["
-                                           "\"-Wno-error=size-list\"]}"),
-                                didOpen(text)},
-                               {"--strict"})),
-              (std::vector<std::string>{"rejected-element:1", "size-list:2",
-                                        "rejected-element:1"}));
+    EXPECT_EQ(
+            severities(serve({initialize(1, kCapabilities,
+                                         ",\"initializationOptions\":{\"arguments\":["
+                                         "\"-Wno-error=size-list\"]}"),
+                              didOpen(text)},
+                             {"--strict"})),
+            (std::vector<std::string>{"rejected-element:1", "size-list:2", "rejected-element:1"}));
     // Pulled when the client offers it, and pulled again on a change.
     Session pulled = serve({initialize(1, "{\"workspace\":{\"configuration\":true}}"),
                             notification("initialized"), didOpen(text),
@@ -345,14 +343,16 @@ std::string edited(std::string text, const Json::Value& edit) {
 TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     const std::string mistakes = fileText(VESK_MISTAKES_PATH);
     Session session = serve({
-            initialize(), didOpen(mistakes),
+            initialize(),
+            didOpen(mistakes),
             request(2, "textDocument/codeAction",
                     "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"},\"range\":" +
                             range(13, 20, 13, 20) + ",\"context\":{\"diagnostics\":[]}}"),
             request(3, "textDocument/codeAction",
-                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"},\"range\":" +
-                            range(0, 0, 0, 0) + ",\"context\":{\"diagnostics\":[],\"only\":["
-                                                "\"source.fixAll\"]}}"),
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                            "\"},\"range\":" + range(0, 0, 0, 0) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":["
+                            "\"source.fixAll\"]}}"),
     });
     const Json::Value quickfixes = session.response(2)["result"];
     ASSERT_GE(quickfixes.size(), 1u);
@@ -363,13 +363,14 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     EXPECT_EQ(fix["diagnostics"][0]["code"], "rejected-element");
     // The one fix made, as --fix makes it in a file with that fault alone.
     vesk_test::TempDir dir;
-    const std::string before = "<a>\n" + mistakes.substr(mistakes.find("    <Package name=\"com.example.docscan\""));
+    const std::string before =
+            "<a>\n" + mistakes.substr(mistakes.find("    <Package name=\"com.example.docscan\""));
     std::string lone = before.substr(0, before.find("/>") + 2) + "\n</a>\n";
-    const std::string fixedLone = edited(lone, parsed(
-            std::string("{\"changes\":{\"") + kUri + "\":[{\"range\":" + range(2, 13, 2, 34) +
-            ",\"newText\":\"supportedPreviewSizes\"}]}}"));
-    vesk_test::ProgramRun run =
-            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", "-"}, dir.write("lone.xml", lone));
+    const std::string fixedLone = edited(
+            lone, parsed(std::string("{\"changes\":{\"") + kUri + "\":[{\"range\":" +
+                         range(2, 13, 2, 34) + ",\"newText\":\"supportedPreviewSizes\"}]}}"));
+    vesk_test::ProgramRun run = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", "-"},
+                                                      dir.write("lone.xml", lone));
     EXPECT_EQ(run.out, fixedLone);
     EXPECT_EQ(fix["edit"]["changes"][kUri][0]["range"]["start"]["line"], 13);
     EXPECT_EQ(fix["edit"]["changes"][kUri][0]["newText"], "supportedPreviewSizes");
@@ -388,9 +389,9 @@ TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
                   "<Package name=\"x\" \n<EvictedPackage comingname=\"\n");
     Session session = serve({
             initialize(), didOpen(text),
-            request(2, "textDocument/hover", at(2, 120)),  // on fpsRange
-            request(3, "textDocument/hover", at(2, 20)),   // on com.example.one
-            request(4, "textDocument/hover", at(2, 6)),    // on Package
+            request(2, "textDocument/hover", at(2, 120)),      // on fpsRange
+            request(3, "textDocument/hover", at(2, 20)),       // on com.example.one
+            request(4, "textDocument/hover", at(2, 6)),        // on Package
             request(5, "textDocument/definition", at(6, 60)),  // on stillname's value
             request(6, "textDocument/references",
                     "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
@@ -398,9 +399,9 @@ TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
                             "\"includeDeclaration\":true}}"),
             request(7, "textDocument/documentSymbol", at(0, 0)),
             change(2, "[{\"text\":" + jsonString(typing) + "}]"),
-            request(8, "textDocument/completion", at(7, 18)),   // after name="x"
-            request(9, "textDocument/completion", at(8, 28)),   // in comingname
-            request(10, "textDocument/completion", at(7, 3)),   // in <Pa
+            request(8, "textDocument/completion", at(7, 18)),    // after name="x"
+            request(9, "textDocument/completion", at(8, 28)),    // in comingname
+            request(10, "textDocument/completion", at(7, 3)),    // in <Pa
             request(11, "textDocument/completion", at(2, 128)),  // in fpsRange's value
     });
     const std::string fps = session.response(2)["result"]["contents"]["value"].asString();
@@ -408,8 +409,9 @@ TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
         EXPECT_NE(fps.find(row), std::string::npos) << row << " in " << fps;
     }
     const std::string name = session.response(3)["result"]["contents"]["value"].asString();
-    EXPECT_NE(name.find("getPackageProfiles(\"com.example.one\")' answers Package [1/4], this one."),
-              std::string::npos)
+    EXPECT_NE(
+            name.find("getPackageProfiles(\"com.example.one\")' answers Package [1/4], this one."),
+            std::string::npos)
             << name;
     EXPECT_NE(name.find("Named by EvictedPackage [1/1] 'stillname'."), std::string::npos) << name;
     const std::string element = session.response(4)["result"]["contents"]["value"].asString();
@@ -454,8 +456,8 @@ TEST(LanguageServer, TheBufferIsCheckedAsTheBytesItWouldBeSavedAs) {
             "supportedPreviewSizes=\"\" supportedVideoSizes=\"\" supportedPictureSizes=\"\" "
             "fpsRange=\"\"";
     auto file = [&sizes](const std::string& encoding, const std::string& name) {
-        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<a>\n<Package name=\"" + name +
-               "\" " + sizes + "/>\n</a>\n";
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<a>\n<Package name=\"" +
+               name + "\" " + sizes + "/>\n</a>\n";
     };
     struct Case {
         std::string text;
@@ -515,8 +517,8 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
                         framed(didOpen(std::string(1, '\x01') + "\xe2\x80\xae" + text)) +
                         framed(request(4, "shutdown")) + framed(notification("exit"));
     vesk_test::TempDir dir;
-    vesk_test::ProgramRun run = vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "-Wno-self-pairing"},
-                                                      dir.write("in", input));
+    vesk_test::ProgramRun run = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"--lsp", "-Wno-self-pairing"}, dir.write("in", input));
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<int> errors;
     bool published = false;
@@ -532,8 +534,8 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
                                     dir.write("exit", framed(notification("exit"))))
                       .status,
               1);
-    vesk_test::ProgramRun bad = vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "--fix"},
-                                                      dir.write("none", ""));
+    vesk_test::ProgramRun bad =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "--fix"}, dir.write("none", ""));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
 }

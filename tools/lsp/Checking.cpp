@@ -132,7 +132,8 @@ CheckedBuffer::CheckedBuffer() = default;
 CheckedBuffer::~CheckedBuffer() = default;
 
 size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
-    if (mLoaded == nullptr || mLoaded->profiles == nullptr) return evicted ? evictionSlots : packageSlots;
+    if (mLoaded == nullptr || mLoaded->profiles == nullptr)
+        return evicted ? evictionSlots : packageSlots;
     return answeringSlot(*mLoaded->profiles, name, evicted);
 }
 
@@ -299,12 +300,13 @@ std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
     if (alike && !before.empty() && !first.text.empty()) {
         return "change '" + escaped(before) + "' to '" + escaped(first.text) + "'";
     }
-    if (alike && fixits.size() == 1 && first.text.empty()) return "remove '" + escaped(before) + "'";
+    if (alike && fixits.size() == 1 && first.text.empty())
+        return "remove '" + escaped(before) + "'";
     return "fix: " + message;
 }
 
-void addFix(const std::string& text, const std::vector<FixIt>& fixits,
-            const std::string& message, Finding* finding) {
+void addFix(const std::string& text, const std::vector<FixIt>& fixits, const std::string& message,
+            Finding* finding) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;

@@ -128,7 +128,7 @@ public:
     CheckedBuffer(const CheckedBuffer&) = delete;
     CheckedBuffer& operator=(const CheckedBuffer&) = delete;
 
-    std::vector<Finding> findings;        // in document order; those turned off left out
+    std::vector<Finding> findings;         // in document order; those turned off left out
     std::vector<ProfileElement> elements;  // Package and EvictedPackage, in document order
     size_t packageSlots = 0;
     size_t evictionSlots = 0;
@@ -143,8 +143,7 @@ public:
     size_t lookup(const std::string& name, bool evicted) const;
 
 private:
-    friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*,
-                            std::string*);
+    friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*, std::string*);
     std::unique_ptr<LoadedFile> mLoaded;
 };
 

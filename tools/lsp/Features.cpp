@@ -20,8 +20,12 @@ const char kFixAllKind[] = "source.fixAll.vesk";
 
 // The protocol's numbers for what it names.
 enum : int { kSeverityError = 1, kSeverityWarning = 2, kSeverityInformation = 3 };
-enum : int { kCompletionClass = 7, kCompletionProperty = 10, kCompletionValue = 12,
-             kCompletionReference = 18 };
+enum : int {
+    kCompletionClass = 7,
+    kCompletionProperty = 10,
+    kCompletionValue = 12,
+    kCompletionReference = 18
+};
 enum : int { kSymbolPackage = 4, kSymbolEvent = 24 };
 enum : int { kPlainText = 1, kSnippet = 2 };
 
@@ -50,8 +54,7 @@ const char* const* attributesOf(ProfileKind kind, size_t* count) {
 }
 
 const char* elementName(ProfileKind kind) {
-    return kind == ProfileKind::kPackage ? format::kPackageElement
-                                         : format::kEvictedPackageElement;
+    return kind == ProfileKind::kPackage ? format::kPackageElement : format::kEvictedPackageElement;
 }
 
 std::string slotText(size_t slot, size_t count) {
@@ -145,9 +148,9 @@ void describeFpsRanges(Writer* writer) {
     const char* name = format::kPackageAttributes[format::kFpsRange];
     writer->paragraph(writer->code(name) +
                       " must be one of these, the smaller rate first, without blanks:");
-    std::string table = writer->markdown() ? "| " + std::string(name) +
-                                                     " | minFps | maxFps |\n|---|---|---|"
-                                           : std::string(name) + "  minFps  maxFps";
+    std::string table = writer->markdown()
+                                ? "| " + std::string(name) + " | minFps | maxFps |\n|---|---|---|"
+                                : std::string(name) + "  minFps  maxFps";
     for (const auto& row : format::kFpsRanges) {
         std::string text = row.name;
         std::string low = "-1", high = "-1";
@@ -163,8 +166,7 @@ void describeFpsRanges(Writer* writer) {
     writer->paragraph(table);
 }
 
-void describeElement(const CheckedBuffer& checked, const ProfileElement& element,
-                     Writer* writer) {
+void describeElement(const CheckedBuffer& checked, const ProfileElement& element, Writer* writer) {
     const size_t slots = slotsOf(checked, element.kind);
     std::string what = element.kind == ProfileKind::kPackage
                                ? "a camera profile: the size lists and frame-rate range that "
@@ -205,13 +207,14 @@ void describeAttribute(const ProfileElement& element, size_t index, Writer* writ
     if (wanted == index) {
         std::string around;
         if (index > 0) around += ", after " + writer->code(names[index - 1]);
-        if (index + 1 < count) around += (index > 0 ? " and" : ",") + std::string(" before ") +
-                                         writer->code(names[index + 1]);
+        if (index + 1 < count)
+            around += (index > 0 ? " and" : ",") + std::string(" before ") +
+                      writer->code(names[index + 1]);
         writer->paragraph(writer->code(name) + ": " + place + around + ".");
         return;
     }
-    writer->paragraph(writer->code(writer->text(name)) + " stands as " + place + ", which must be " +
-                      writer->code(names[index]) + ".");
+    writer->paragraph(writer->code(writer->text(name)) + " stands as " + place +
+                      ", which must be " + writer->code(names[index]) + ".");
 }
 
 void describePackageName(const CheckedBuffer& checked, const ProfileElement& element,
@@ -250,11 +253,11 @@ void describePackageName(const CheckedBuffer& checked, const ProfileElement& ele
 void describePairingName(const CheckedBuffer& checked, const ProfileAttribute& attribute,
                          Writer* writer) {
     const ProfileElement* answering = packageAnswering(checked, attribute.value);
-    std::string found =
-            answering == nullptr
-                    ? "no Package record has this name"
-                    : std::string(format::kPackageElement) + " " +
-                              slotText(answering->slot, checked.packageSlots) + " has it";
+    std::string found = answering == nullptr
+                                ? "no Package record has this name"
+                                : std::string(format::kPackageElement) + " " +
+                                          slotText(answering->slot, checked.packageSlots) +
+                                          " has it";
     writer->paragraph(writer->code(attribute.name) + " " +
                       writer->code(writer->text(attribute.value)) + ": " + found + ".");
     if (attribute.name != format::kEvictedPackageAttributes[format::kComingName]) return;
@@ -271,10 +274,10 @@ void describePairingName(const CheckedBuffer& checked, const ProfileAttribute& a
 // itself: the file may be half typed, and no parser reads that.
 struct Context {
     enum class Where { kNone, kElementName, kAttributeName, kValue } where = Where::kNone;
-    Span typed;               // what is typed of the name or value so far
-    std::string element;      // its start tag's element name
+    Span typed;           // what is typed of the name or value so far
+    std::string element;  // its start tag's element name
     size_t attributesBefore = 0;
-    std::string attribute;    // for kValue
+    std::string attribute;  // for kValue
 };
 
 bool isNameByte(char c) {
@@ -594,8 +597,7 @@ const ProfileElement* packageAt(const CheckedBuffer& checked, size_t offset, boo
             if (!within(offset, attribute.valueSpan)) continue;
             if (element.kind == ProfileKind::kPackage && &attribute == keyOf(element)) {
                 *fromPairing = false;
-                return packageAnswering(checked, attribute.value) == &element ? &element
-                                                                                : nullptr;
+                return packageAnswering(checked, attribute.value) == &element ? &element : nullptr;
             }
             if (element.kind == ProfileKind::kEvictedPackage && isPairingName(attribute.name)) {
                 *fromPairing = true;
@@ -646,8 +648,8 @@ Json::Value symbolsOf(const Document& document, const ClientFeatures& client) {
     const CheckedBuffer& checked = *document.checked;
     for (const ProfileElement& element : checked.elements) {
         const ProfileAttribute* key = keyOf(element);
-        std::string name = key != nullptr && !key->value.empty() ? escapedText(key->value)
-                                                                  : "(no name)";
+        std::string name =
+                key != nullptr && !key->value.empty() ? escapedText(key->value) : "(no name)";
         name += " " + slotText(element.slot, slotsOf(checked, element.kind));
         if (!element.isRecord) name += " (rejected)";
         Json::Value symbol(Json::objectValue);

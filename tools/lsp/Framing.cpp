@@ -66,7 +66,7 @@ bool parseLength(const std::string& text, size_t* length) {
         if (c < '0' || c > '9') return false;
         size_t digit = static_cast<size_t>(c - '0');
         value = value > (static_cast<size_t>(-1) - digit) / 10 ? static_cast<size_t>(-1)
-                                                                : value * 10 + digit;
+                                                               : value * 10 + digit;
     }
     *length = value;
     return true;
@@ -168,8 +168,8 @@ Frame FrameReader::next() {
 // block afresh: a broken message costs itself, not the ones after it.
 Frame FrameReader::readFrame() {
     for (;;) {
-        bool started = false;   // a byte of this block has been read
-        bool garbage = false;   // lines that are no header were skipped
+        bool started = false;  // a byte of this block has been read
+        bool garbage = false;  // lines that are no header were skipped
         bool anyHeader = false;
         bool lengthSeen = false;
         size_t length = 0;

@@ -283,8 +283,9 @@ struct Server::State {
         std::vector<std::string> clientWords, bad;
         if (value.isNull()) return;
         if (!wordsFrom(value, &clientWords, &bad)) {
-            show(1, "the settings are not a list of the checker's words, nor an object whose "
-                    "\"arguments\" are one; they are left out");
+            show(1,
+                 "the settings are not a list of the checker's words, nor an object whose "
+                 "\"arguments\" are one; they are left out");
             return;
         }
         for (const std::string& word : bad) {
@@ -344,10 +345,10 @@ Json::Value Server::State::initialize(const Json::Value& params) {
         }
         result["offsetEncoding"] = nameOf(client.encoding);
     }
-    client.markdownHover = arrayHolds(path(capabilities, {"textDocument", "hover", "contentFormat"}),
-                                      "markdown");
-    client.snippets = boolMember(capabilities,
-                                 {"textDocument", "completion", "completionItem", "snippetSupport"});
+    client.markdownHover =
+            arrayHolds(path(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
+    client.snippets = boolMember(
+            capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
     client.relatedInformation =
             boolMember(capabilities, {"textDocument", "publishDiagnostics", "relatedInformation"});
     client.hierarchicalSymbols = boolMember(
@@ -494,8 +495,8 @@ void Server::State::request(const Json::Value& id, const std::string& method,
         bool atPosition;
     };
     static const Handler kHandlers[] = {
-            {"textDocument/hover", true},          {"textDocument/completion", true},
-            {"textDocument/definition", true},     {"textDocument/references", true},
+            {"textDocument/hover", true},           {"textDocument/completion", true},
+            {"textDocument/definition", true},      {"textDocument/references", true},
             {"textDocument/documentSymbol", false}, {"textDocument/codeAction", false},
     };
     const Handler* handler = nullptr;
@@ -584,8 +585,8 @@ void Server::State::handle(const Incoming& incoming) {
     const Json::Value* methodValue = member(message, "method");
     if (methodValue == nullptr) {
         // A response to a request of ours.
-        if (id == nullptr || (member(message, "result") == nullptr &&
-                              member(message, "error") == nullptr)) {
+        if (id == nullptr ||
+            (member(message, "result") == nullptr && member(message, "error") == nullptr)) {
             fail(Json::Value(), kInvalidRequest, "a message without a method is no response");
             return;
         }
