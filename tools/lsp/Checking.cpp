@@ -84,6 +84,7 @@ bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* optio
     args.insert(args.end(), words.begin(), words.end());
     args.emplace_back("-");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);
     CheckerOptions parsed;
@@ -160,7 +161,8 @@ uint32_t firstAbove(const std::string& text, uint32_t limit) {
 // XML declaration is what tells a reader, the library included, how to read
 // them. An encoding the library does not read is malformed at its
 // declaration whatever the bytes, so the text itself is checked.
-Saved savedAs(const std::string& encoding, const std::string& text, uint32_t* unheld) {
+Saved savedAs(const std::string& encoding,  // NOLINT(bugprone-easily-swappable-parameters)
+              const std::string& text, uint32_t* unheld) {
     const char* const kAsText[] = {"UTF-8", "UTF8"};
     for (const char* name : kAsText) {
         if (strcasecmp(encoding.c_str(), name) == 0) return Saved::kAsText;

@@ -94,7 +94,7 @@ public:
 
     // Text from the document or the checker: no Markdown of its own.
     std::string text(const std::string& raw) const {
-        const std::string safe = escapedText(raw);
+        std::string safe = escapedText(raw);
         if (!mMarkdown) return safe;
         std::string out;
         for (char c : safe) {
@@ -160,8 +160,14 @@ void describeFpsRanges(Writer* writer) {
             high = text.substr(comma + 1);
         }
         std::string shown = text.empty() ? "(empty: no range)" : writer->code(text);
-        table += writer->markdown() ? "\n| " + shown + " | " + low + " | " + high + " |"
-                                    : "\n" + shown + "  " + low + "  " + high;
+        const char* gap = writer->markdown() ? " | " : "  ";
+        table += writer->markdown() ? "\n| " : "\n";
+        table += shown;
+        table += gap;
+        table += low;
+        table += gap;
+        table += high;
+        if (writer->markdown()) table += " |";
     }
     writer->paragraph(table);
 }
@@ -338,8 +344,10 @@ Context contextAt(const std::string& text, size_t offset) {
     }
 }
 
-Json::Value completionItem(const Document& document, const Span& typed, const std::string& label,
-                           const std::string& newText, int kind, bool snippet) {
+Json::Value completionItem(
+        const Document& document, const Span& typed,
+        const std::string& label,  // NOLINT(bugprone-easily-swappable-parameters)
+        const std::string& newText, int kind, bool snippet) {
     Json::Value item(Json::objectValue);
     item["label"] = label;
     item["kind"] = kind;

@@ -12,7 +12,7 @@ namespace lsp {
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = size_t{64} * 1024;
 // A header line longer than this is no header this server reads; it is
 // skipped without being kept.
 constexpr size_t kMaxLine = 1024;
@@ -274,7 +274,7 @@ Frame FrameReader::readFrame() {
             if (!fault.empty()) return faultFrame(fault);
             return faultFrame("a message of " + std::to_string(length) +
                               " bytes, over the limit of " +
-                              std::to_string(mLimits.maxBody / (1024 * 1024)) + " MiB");
+                              std::to_string(mLimits.maxBody / (size_t{1024} * 1024)) + " MiB");
         }
         Frame frame;
         frame.kind = Frame::Kind::kMessage;

@@ -18,7 +18,8 @@ const struct {
 
 // The code units of one character: a byte that is no UTF-8 is one unit in
 // every encoding, as a client that decodes it into U+FFFD counts it.
-uint64_t unitsOf(uint32_t codePoint, size_t bytes, PositionEncoding encoding) {
+uint64_t unitsOf(uint32_t codePoint,  // NOLINT(bugprone-easily-swappable-parameters)
+                 size_t bytes, PositionEncoding encoding) {
     switch (encoding) {
         case PositionEncoding::kUtf8:
             return bytes;

@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -689,7 +690,7 @@ int runLanguageServer(const std::vector<std::string>& words) {
     // The protocol owns standard output: it gets a descriptor of its own,
     // and whatever else would write there goes to standard error.
     (void)fflush(stdout);
-    int protocol = dup(STDOUT_FILENO);
+    int protocol = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     if (protocol < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
         perror(kName);
         return 2;
