@@ -44,7 +44,8 @@ void BM_DidChangeToDiagnostics(benchmark::State& state, const std::string& text)
     const size_t at = text.find("1920x1080") + 8;
     const size_t lineStart = text.rfind('\n', at) + 1;
     Json::Value position(Json::objectValue);
-    position["line"] = static_cast<Json::UInt64>(std::count(text.begin(), text.begin() + at, '\n'));
+    const std::string before = text.substr(0, at);
+    position["line"] = static_cast<Json::UInt64>(std::count(before.begin(), before.end(), '\n'));
     position["character"] = static_cast<Json::UInt64>(at - lineStart);
     Json::Value end = position;
     end["character"] = position["character"].asUInt64() + 1;
