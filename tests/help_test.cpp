@@ -89,6 +89,9 @@ TEST(Help, EachExampleDrawsItsDiagnosticAndMendedDrawsNothing) {
         const std::string flag = vesk::flagOf(id);
         // No file draws a disagreement of the checker with the library.
         if (vesk::infoOf(id).level == vesk::Level::kFatal) continue;
+        // Only an editor's buffer, never a file's bytes, draws this one; the
+        // language server's test holds it.
+        if (id == DiagId::unknown_saved_bytes) continue;
         const vesk::DiagHelp& help = vesk::helpOf(id);
         std::string example = bytesOf(vesk::withFormatNames(help.example));
         if (id == DiagId::note_utf16_file) example = utf16(example);

@@ -20,6 +20,7 @@
 #include "Load.h"
 #include "Options.h"
 #include "ProfileFormat.h"
+#include "Server.h"
 #include "SystemError.h"
 #include "rules/Lookups.h"
 #include "text/Escape.h"
@@ -263,6 +264,10 @@ int sarifStatus(const vesk::CheckerOptions& options, const CheckedFile& checked)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The language server takes the words that set levels, and nothing else.
+    if (argc > 1 && std::string(argv[1]) == "--lsp") {
+        return vesk::lsp::runLanguageServer(std::vector<std::string>(argv + 2, argv + argc));
+    }
     vesk::CheckerOptions options;
     int status = vesk::parseCheckerOptions(argc, argv, &options);
     if (status >= 0) return finish(status);

@@ -28,6 +28,11 @@ size_t LineIndex::lineStart(const std::string& bytes, size_t offset) const {
     return start == 0 && startsWithByteOrderMark(bytes) && offset >= 3 ? 3 : start;
 }
 
+size_t LineIndex::lineOf(size_t offset) const {
+    return static_cast<size_t>(std::upper_bound(mStarts.begin(), mStarts.end(), offset) -
+                               mStarts.begin());
+}
+
 size_t LineIndex::lineEnd(const std::string& bytes, size_t offset) const {
     size_t end = offset;
     while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') end++;

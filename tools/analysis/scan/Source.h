@@ -34,6 +34,12 @@ public:
     // of the text).
     size_t lineStart(const std::string& bytes, size_t offset) const;
     size_t lineEnd(const std::string& bytes, size_t offset) const;
+    // How many lines the text so far holds; where line (from 1) starts, a
+    // byte-order mark counted as bytes of line 1; the line (from 1) that
+    // holds offset. For a reader that turns places of its own into offsets.
+    size_t lineCount() const { return mStarts.size(); }
+    size_t startOfLine(size_t line) const { return mStarts[line - 1]; }
+    size_t lineOf(size_t offset) const;
 
 private:
     std::vector<size_t> mStarts{0};

@@ -1,0 +1,543 @@
+// The language server as a client meets it: its lifecycle and the errors
+// JSON-RPC and the protocol define, the document kept in step with the
+// editor's, and every feature on the checker's own findings; in process, and
+// as vesk-camprofiles-check --lsp run on a stream of bad input.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Framing.h"
+#include "Server.h"
+#include "support/Run.h"
+#include "support/TempDir.h"
+
+using vesk::lsp::Frame;
+using vesk::lsp::framed;
+using vesk::lsp::FrameReader;
+using vesk::lsp::MemorySource;
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string jsonString(const std::string& text) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, Json::Value(text));
+}
+
+Json::Value parsed(const std::string& text) {
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+            << errors << ": " << text;
+    return value;
+}
+
+std::string request(int id, const std::string& method, const std::string& params = "{}") {
+    return "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":\"" + method +
+           "\",\"params\":" + params + "}";
+}
+
+std::string notification(const std::string& method, const std::string& params = "{}") {
+    return "{\"jsonrpc\":\"2.0\",\"method\":\"" + method + "\",\"params\":" + params + "}";
+}
+
+const char kUri[] = "file:///work/faults.xml";
+
+const char kCapabilities[] =
+        "{\"textDocument\":{\"publishDiagnostics\":{\"relatedInformation\":true},\"hover\":{"
+        "\"contentFormat\":[\"plaintext\"]}}}";
+
+// extra: more members of the parameters.
+std::string initialize(int id = 1, const std::string& capabilities = kCapabilities,
+                       const std::string& extra = "") {
+    return request(
+            id, "initialize",
+            "{\"processId\":null,\"rootUri\":null,\"capabilities\":" + capabilities + extra + "}");
+}
+
+std::string didOpen(const std::string& text, int version = 1) {
+    return notification("textDocument/didOpen",
+                        "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                "\",\"languageId\":\"xml\",\"version\":" + std::to_string(version) +
+                                ",\"text\":" + jsonString(text) + "}}");
+}
+
+std::string at(int line, int character) {
+    return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+           "\"},\"position\":{\"line\":" + std::to_string(line) +
+           ",\"character\":" + std::to_string(character) + "}}";
+}
+
+std::string change(int version, const std::string& changes) {
+    return notification("textDocument/didChange",
+                        "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\",\"version\":" +
+                                std::to_string(version) + "},\"contentChanges\":" + changes + "}");
+}
+
+std::string range(int line, int from, int endLine, int to) {
+    return "{\"start\":{\"line\":" + std::to_string(line) +
+           ",\"character\":" + std::to_string(from) +
+           "},\"end\":{\"line\":" + std::to_string(endLine) +
+           ",\"character\":" + std::to_string(to) + "}}";
+}
+
+class Collect : public vesk::lsp::MessageSink {
+public:
+    void send(const std::string& body) override { messages.push_back(parsed(body)); }
+    std::vector<Json::Value> messages;
+};
+
+struct Session {
+    std::vector<Json::Value> messages;
+    int status = -1;
+
+    // The response to request id.
+    Json::Value response(int id) const {
+        for (const Json::Value& message : messages) {
+            if (message.isMember("id") && message["id"] == id && !message.isMember("method")) {
+                return message;
+            }
+        }
+        ADD_FAILURE() << "no response to " << id;
+        return Json::Value();
+    }
+    std::vector<Json::Value> sent(const std::string& method) const {
+        std::vector<Json::Value> found;
+        for (const Json::Value& message : messages) {
+            if (message["method"] == method) found.push_back(message["params"]);
+        }
+        return found;
+    }
+    // The last diagnostics published.
+    Json::Value diagnostics() const {
+        std::vector<Json::Value> published = sent("textDocument/publishDiagnostics");
+        if (published.empty()) return Json::Value();
+        return published.back()["diagnostics"];
+    }
+};
+
+Session serve(const std::vector<std::string>& messages, const std::vector<std::string>& words = {},
+              const std::string& after = "") {
+    std::string bytes;
+    for (const std::string& message : messages) bytes += framed(message);
+    bytes += after;
+    MemorySource source(bytes);
+    FrameReader reader(&source);
+    Collect sink;
+    vesk::lsp::Server server(&sink, words);
+    Session session;
+    session.status = server.serve(&reader);
+    EXPECT_EQ(server.internalErrors(), 0u);
+    session.messages = std::move(sink.messages);
+    return session;
+}
+
+int errorOf(const Json::Value& response) {
+    return response["error"]["code"].asInt();
+}
+
+TEST(LanguageServer, LifecycleAndTheErrorsTheProtocolDefines) {
+    Session session = serve({
+            request(1, "textDocument/hover", at(0, 0)),  // before initialize
+            notification("textDocument/didOpen", "{}"),  // dropped
+            initialize(2), initialize(3), request(4, "no/such/method"),
+            notification("no/such/notification"), "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":",
+            "[1,2]", "{\"jsonrpc\":\"2.0\",\"id\":[6],\"method\":\"shutdown\"}",
+            "{\"jsonrpc\":\"1.0\",\"id\":7,\"method\":\"shutdown\"}",
+            request(8, "textDocument/hover", "7"),
+            request(9, "textDocument/hover", at(0, 0)),  // no such document
+            request(10, "shutdown"), request(11, "textDocument/hover", at(0, 0)),
+            notification("exit"), request(12, "shutdown"),  // never read
+    });
+    EXPECT_EQ(session.status, 0);
+    EXPECT_EQ(errorOf(session.response(1)), -32002);
+    EXPECT_TRUE(session.response(2)["result"]["capabilities"].isObject());
+    EXPECT_EQ(errorOf(session.response(3)), -32600);
+    EXPECT_EQ(errorOf(session.response(4)), -32601);
+    EXPECT_EQ(errorOf(session.response(7)), -32600);
+    EXPECT_EQ(errorOf(session.response(8)), -32600);
+    EXPECT_EQ(errorOf(session.response(9)), -32602);
+    EXPECT_TRUE(session.response(10)["result"].isNull());
+    EXPECT_EQ(errorOf(session.response(11)), -32600);
+    // The broken JSON, the batch and the bad id are answered with no id.
+    std::vector<int> anonymous;
+    for (const Json::Value& message : session.messages) {
+        if (message.isMember("error") && message["id"].isNull()) {
+            anonymous.push_back(errorOf(message));
+        }
+    }
+    EXPECT_EQ(anonymous, (std::vector<int>{-32700, -32600, -32600}));
+    for (const Json::Value& message : session.messages) {
+        EXPECT_NE(message["id"], 12);
+        EXPECT_TRUE(message["method"] != "textDocument/publishDiagnostics");
+    }
+}
+
+TEST(LanguageServer, ExitWithoutShutdownOrAtTheEndOfInputIsOne) {
+    EXPECT_EQ(serve({initialize(), notification("exit")}).status, 1);
+    EXPECT_EQ(serve({initialize()}).status, 1);
+    EXPECT_EQ(serve({initialize(), request(2, "shutdown")}).status, 0);
+    // A message cut short at the end is answered, and ends the session.
+    Session cut = serve({initialize()}, {}, "Content-Length: 90\r\n\r\n{\"jsonrpc\"");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(errorOf(cut.messages.back()), -32700);
+}
+
+TEST(LanguageServer, ACancelledRequestIsAnsweredAsCancelled) {
+    Session session =
+            serve({initialize(), didOpen("<a/>"), request(2, "textDocument/hover", at(0, 1)),
+                   notification("$/cancelRequest", "{\"id\":2}"),
+                   notification("$/cancelRequest", "{\"id\":99}"),
+                   request(3, "textDocument/hover", at(0, 1))});
+    EXPECT_EQ(errorOf(session.response(2)), -32800);
+    EXPECT_TRUE(session.response(3).isMember("result"));
+}
+
+struct Expected {
+    int line, character, endCharacter, severity;
+    const char* code;
+};
+
+void expectDiagnostics(const Json::Value& diagnostics, const std::vector<Expected>& expected) {
+    ASSERT_EQ(diagnostics.size(), expected.size()) << diagnostics.toStyledString();
+    for (Json::ArrayIndex i = 0; i < diagnostics.size(); i++) {
+        const Json::Value& found = diagnostics[i];
+        const Expected& wanted = expected[i];
+        EXPECT_EQ(found["range"]["start"]["line"], wanted.line) << i;
+        EXPECT_EQ(found["range"]["start"]["character"], wanted.character) << i;
+        EXPECT_EQ(found["range"]["end"]["line"], wanted.line) << i;
+        EXPECT_EQ(found["range"]["end"]["character"], wanted.endCharacter) << i;
+        EXPECT_EQ(found["severity"], wanted.severity) << i;
+        EXPECT_EQ(found["code"], wanted.code) << i;
+        EXPECT_EQ(found["source"], "vesk-camprofiles-check") << i;
+    }
+}
+
+TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    // Line 3 has an emoji and an accented letter before its fault: the
+    // fault's 52nd character is UTF-16 unit 52 and byte 56 (from 0).
+    const std::vector<Expected> utf16 = {{3, 52, 73, 1, "rejected-element"},
+                                         {4, 38, 77, 2, "size-list"},
+                                         {5, 110, 118, 1, "rejected-element"}};
+    Session session = serve({initialize(), didOpen(text)});
+    expectDiagnostics(session.diagnostics(), utf16);
+    const Json::Value first = session.diagnostics()[0];
+    EXPECT_EQ(first["relatedInformation"][0]["message"],
+              "the second attribute must be 'supportedPreviewSizes', not 'supportedPreveiwSizes'");
+    EXPECT_EQ(first["relatedInformation"][0]["location"]["uri"], kUri);
+
+    Session bytes =
+            serve({initialize(1, "{\"general\":{\"positionEncodings\":[\"utf-16\",\"utf-8\"]}}"),
+                   didOpen(text)});
+    EXPECT_EQ(bytes.response(1)["result"]["capabilities"]["positionEncoding"], "utf-8");
+    // Neovim 0.7 asks in its own way, and reads the answer from the result.
+    Session neovim = serve({initialize(1, "{\"offsetEncoding\":[\"utf-8\"]}"), didOpen(text)});
+    EXPECT_EQ(neovim.response(1)["result"]["offsetEncoding"], "utf-8");
+    for (const Session* utf8 : {&bytes, &neovim}) {
+        expectDiagnostics(utf8->diagnostics(), {{3, 55, 76, 1, "rejected-element"},
+                                                {4, 38, 77, 2, "size-list"},
+                                                {5, 110, 118, 1, "rejected-element"}});
+    }
+
+    // Typing mends the misspelt attribute (UTF-16 units 65-66 of line 3:
+    // "ei" to "ie"), in two edits; then the whole text is replaced, with
+    // CR LF line ends; then the document is closed.
+    Session typed = serve({initialize(), didOpen(text),
+                           change(2, "[{\"range\":" + range(3, 65, 3, 67) +
+                                             ",\"text\":\"\"},"
+                                             "{\"range\":" +
+                                             range(3, 65, 3, 65) + ",\"text\":\"ie\"}]"),
+                           request(2, "textDocument/documentSymbol", at(0, 0))});
+    expectDiagnostics(typed.diagnostics(), {utf16[1], utf16[2]});
+    EXPECT_EQ(typed.response(2)["result"][1]["name"], "com.example.two [2/4]");
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    Session replaced = serve(
+            {initialize(), didOpen("<a/>"), change(2, "[{\"text\":" + jsonString(crlf) + "}]")});
+    expectDiagnostics(replaced.diagnostics(), utf16);
+    Session closed =
+            serve({initialize(), didOpen(text),
+                   notification("textDocument/didClose",
+                                "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"}}")});
+    EXPECT_EQ(closed.diagnostics(), Json::Value(Json::arrayValue));
+}
+
+TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    auto severities = [](const Session& session) {
+        std::vector<std::string> found;
+        for (const Json::Value& diagnostic : session.diagnostics()) {
+            found.push_back(diagnostic["code"].asString() + ":" +
+                            std::to_string(diagnostic["severity"].asInt()));
+        }
+        return found;
+    };
+    const std::vector<std::string> strict = {"rejected-element:1", "size-list:1",
+                                             "rejected-element:1"};
+    const std::vector<std::string> quiet = {"rejected-element:1", "rejected-element:1"};
+    EXPECT_EQ(severities(serve({initialize(), didOpen(text)}, {"--strict"})), strict);
+    EXPECT_EQ(severities(serve({initialize(1, kCapabilities,
+                                           ",\"initializationOptions\":[\"-Wno-size-list\"]"),
+                                didOpen(text)})),
+              quiet);
+    // The client's words come after the command line's.
+    EXPECT_EQ(
+            severities(serve({initialize(1, kCapabilities,
+                                         ",\"initializationOptions\":{\"arguments\":["
+                                         "\"-Wno-error=size-list\"]}"),
+                              didOpen(text)},
+                             {"--strict"})),
+            (std::vector<std::string>{"rejected-element:1", "size-list:2", "rejected-element:1"}));
+    // Pulled when the client offers it, and pulled again on a change.
+    Session pulled = serve({initialize(1, "{\"workspace\":{\"configuration\":true}}"),
+                            notification("initialized"), didOpen(text),
+                            "{\"jsonrpc\":\"2.0\",\"id\":\"vesk-1\",\"result\":[[\"--strict\"]]}"});
+    ASSERT_FALSE(pulled.sent("workspace/configuration").empty());
+    EXPECT_EQ(pulled.sent("workspace/configuration")[0]["items"][0]["section"],
+              "vesk-camprofiles-check");
+    EXPECT_EQ(severities(pulled), strict);
+    Session pushed = serve({initialize(), didOpen(text),
+                            notification("workspace/didChangeConfiguration",
+                                         "{\"settings\":{\"vesk-camprofiles-check\":[\"-Wno-size-"
+                                         "list\",\"-Wbogus\\u0007\"]}}")});
+    EXPECT_EQ(severities(pushed), quiet);
+    ASSERT_EQ(pushed.sent("window/showMessage").size(), 1u);
+    const std::string shown = pushed.sent("window/showMessage")[0]["message"].asString();
+    EXPECT_NE(shown.find("'-Wbogus\\x07'"), std::string::npos) << shown;
+}
+
+// text with the edits of a workspace edit made, in the UTF-16 units of its
+// ASCII text.
+std::string edited(std::string text, const Json::Value& edit) {
+    const Json::Value& edits = edit["changes"][kUri];
+    std::vector<std::pair<size_t, Json::Value>> sorted;
+    auto offsetOf = [&text](const Json::Value& position) {
+        size_t at = 0;
+        for (int line = 0; line < position["line"].asInt(); line++) at = text.find('\n', at) + 1;
+        return at + position["character"].asUInt();
+    };
+    for (const Json::Value& one : edits) sorted.emplace_back(offsetOf(one["range"]["start"]), one);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& one : sorted) {
+        size_t end = offsetOf(one.second["range"]["end"]);
+        text.replace(one.first, end - one.first, one.second["newText"].asString());
+    }
+    return text;
+}
+
+TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
+    const std::string mistakes = fileText(VESK_MISTAKES_PATH);
+    Session session = serve({
+            initialize(),
+            didOpen(mistakes),
+            request(2, "textDocument/codeAction",
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) + "\"},\"range\":" +
+                            range(13, 20, 13, 20) + ",\"context\":{\"diagnostics\":[]}}"),
+            request(3, "textDocument/codeAction",
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                            "\"},\"range\":" + range(0, 0, 0, 0) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":["
+                            "\"source.fixAll\"]}}"),
+    });
+    const Json::Value quickfixes = session.response(2)["result"];
+    ASSERT_GE(quickfixes.size(), 1u);
+    const Json::Value& fix = quickfixes[0];
+    EXPECT_EQ(fix["kind"], "quickfix");
+    EXPECT_EQ(fix["title"], "change 'supportedPreveiwSizes' to 'supportedPreviewSizes'");
+    EXPECT_TRUE(fix["isPreferred"].asBool());
+    EXPECT_EQ(fix["diagnostics"][0]["code"], "rejected-element");
+    // The one fix made, as --fix makes it in a file with that fault alone.
+    vesk_test::TempDir dir;
+    const std::string before =
+            "<a>\n" + mistakes.substr(mistakes.find("    <Package name=\"com.example.docscan\""));
+    std::string lone = before.substr(0, before.find("/>") + 2) + "\n</a>\n";
+    const std::string fixedLone = edited(
+            lone, parsed(std::string("{\"changes\":{\"") + kUri + "\":[{\"range\":" +
+                         range(2, 13, 2, 34) + ",\"newText\":\"supportedPreviewSizes\"}]}}"));
+    vesk_test::ProgramRun run = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", "-"},
+                                                      dir.write("lone.xml", lone));
+    EXPECT_EQ(run.out, fixedLone);
+    EXPECT_EQ(fix["edit"]["changes"][kUri][0]["range"]["start"]["line"], 13);
+    EXPECT_EQ(fix["edit"]["changes"][kUri][0]["newText"], "supportedPreviewSizes");
+
+    const Json::Value fixAll = session.response(3)["result"];
+    ASSERT_EQ(fixAll.size(), 1u);
+    EXPECT_EQ(fixAll[0]["kind"], "source.fixAll.vesk");
+    EXPECT_EQ(edited(mistakes, fixAll[0]["edit"]), fileText(VESK_MISTAKES_FIXED_PATH));
+}
+
+TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    std::string typing = text;
+    // An unfinished start tag at the end of line 6, and an open value.
+    typing.insert(typing.find("</CamProfiles>"),
+                  "<Package name=\"x\" \n<EvictedPackage comingname=\"\n");
+    Session session = serve({
+            initialize(), didOpen(text),
+            request(2, "textDocument/hover", at(2, 120)),      // on fpsRange
+            request(3, "textDocument/hover", at(2, 20)),       // on com.example.one
+            request(4, "textDocument/hover", at(2, 6)),        // on Package
+            request(5, "textDocument/definition", at(6, 60)),  // on stillname's value
+            request(6, "textDocument/references",
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                            "\"},\"position\":{\"line\":4,\"character\":22},\"context\":{"
+                            "\"includeDeclaration\":true}}"),
+            request(7, "textDocument/documentSymbol", at(0, 0)),
+            change(2, "[{\"text\":" + jsonString(typing) + "}]"),
+            request(8, "textDocument/completion", at(7, 18)),    // after name="x"
+            request(9, "textDocument/completion", at(8, 28)),    // in comingname
+            request(10, "textDocument/completion", at(7, 3)),    // in <Pa
+            request(11, "textDocument/completion", at(2, 128)),  // in fpsRange's value
+    });
+    const std::string fps = session.response(2)["result"]["contents"]["value"].asString();
+    for (const char* row : {"'10,10'  10  10", "'5,30'  5  30", "(empty: no range)  -1  -1"}) {
+        EXPECT_NE(fps.find(row), std::string::npos) << row << " in " << fps;
+    }
+    const std::string name = session.response(3)["result"]["contents"]["value"].asString();
+    EXPECT_NE(
+            name.find("getPackageProfiles(\"com.example.one\")' answers Package [1/4], this one."),
+            std::string::npos)
+            << name;
+    EXPECT_NE(name.find("Named by EvictedPackage [1/1] 'stillname'."), std::string::npos) << name;
+    const std::string element = session.response(4)["result"]["contents"]["value"].asString();
+    EXPECT_NE(element.find("'name', 'supportedPreviewSizes', 'supportedVideoSizes', "
+                           "'supportedPictureSizes', 'fpsRange'"),
+              std::string::npos)
+            << element;
+
+    const Json::Value definition = session.response(5)["result"];
+    EXPECT_EQ(definition["range"], parsed(range(2, 19, 2, 34)));
+    const Json::Value references = session.response(6)["result"];
+    ASSERT_EQ(references.size(), 2u);
+    EXPECT_EQ(references[0]["range"], parsed(range(4, 19, 4, 36)));
+    EXPECT_EQ(references[1]["range"], parsed(range(6, 29, 6, 46)));
+    std::vector<std::string> symbols;
+    const Json::Value symbolList = session.response(7)["result"];
+    for (const Json::Value& symbol : symbolList) {
+        symbols.push_back(symbol["name"].asString());
+    }
+    EXPECT_EQ(symbols, (std::vector<std::string>{
+                               "com.example.one [1/4]", "com.example.two [2/4] (rejected)",
+                               "com.example.three [3/4]", "com.example.four [4/4] (rejected)",
+                               "com.example.three [1/1]"}));
+
+    auto labels = [&session](int id) {
+        std::vector<std::string> found;
+        const Json::Value items = session.response(id)["result"]["items"];
+        for (const Json::Value& item : items) {
+            found.push_back(item["label"].asString());
+        }
+        return found;
+    };
+    EXPECT_EQ(labels(8), (std::vector<std::string>{"supportedPreviewSizes"}));
+    EXPECT_EQ(labels(9), (std::vector<std::string>{"com.example.one", "com.example.three"}));
+    EXPECT_EQ(labels(10), (std::vector<std::string>{"Package", "EvictedPackage"}));
+    EXPECT_EQ(labels(11), (std::vector<std::string>{"10,10", "15,15", "5,20", "15,20", "20,20",
+                                                    "24,24", "5,30", "30,30"}));
+}
+
+TEST(LanguageServer, TheBufferIsCheckedAsTheBytesItWouldBeSavedAs) {
+    const std::string sizes =
+            "supportedPreviewSizes=\"\" supportedVideoSizes=\"\" supportedPictureSizes=\"\" "
+            "fpsRange=\"\"";
+    auto file = [&sizes](const std::string& encoding, const std::string& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<a>\n<Package name=\"" +
+               name + "\" " + sizes + "/>\n</a>\n";
+    };
+    struct Case {
+        std::string text;
+        std::vector<Expected> expected;
+    } const kCases[] = {
+            // Latin-1 holds é: the name is checked as the byte 0xe9 that
+            // saving writes, which the library reads as é.
+            {file("ISO-8859-1", "caf\xc3\xa9"), {{2, 0, 8, 1, "name-character"}}},
+            // ASCII holds no é, and ISO-8859-1 no €: nobody knows the bytes.
+            {file("US-ASCII", "caf\xc3\xa9"), {{0, 30, 38, 1, "unknown-saved-bytes"}}},
+            {file("iso-8859-1", "\xe2\x82\xac"), {{0, 30, 40, 1, "unknown-saved-bytes"}}},
+            {file("UTF-16", "caf\xc3\xa9"), {{2, 0, 8, 1, "name-character"}}},
+            {file("UTF-8", "caf\xc3\xa9"), {{2, 9, 13, 1, "name-character"}}},
+    };
+    for (const Case& c : kCases) {
+        Session session = serve({initialize(), didOpen(c.text)});
+        SCOPED_TRACE(c.text);
+        expectDiagnostics(session.diagnostics(), c.expected);
+    }
+}
+
+TEST(LanguageServer, ATenMegabyteDocumentIsServed) {
+    std::string text = "<a>\n";
+    while (text.size() < size_t{10} << 20) {
+        text += "<Package name=\"com.example.p" + std::to_string(text.size()) +
+                "\" supportedPreviewSizes=\"1920x1080\" supportedVideoSizes=\"\" "
+                "supportedPictureSizes=\"\" fpsRange=\"5,30\"/>\n";
+    }
+    text += "<EvictedPackage comingname=\"a\" stillname=\"a\"/>\n</a>\n";
+    Session session = serve({initialize(), didOpen(text), request(2, "shutdown")});
+    ASSERT_EQ(session.diagnostics().size(), 1u);
+    EXPECT_EQ(session.diagnostics()[0]["code"], "self-pairing");
+    EXPECT_EQ(session.status, 0);
+}
+
+// Frames of what the program wrote: nothing but protocol, each frame JSON.
+std::vector<Json::Value> framesOf(const std::string& out) {
+    MemorySource source(out);
+    FrameReader reader(&source);
+    std::vector<Json::Value> messages;
+    for (;;) {
+        Frame frame = reader.next();
+        if (frame.kind == Frame::Kind::kEnd) break;
+        EXPECT_EQ(frame.kind, Frame::Kind::kMessage) << frame.fault;
+        messages.push_back(parsed(frame.body));
+    }
+    return messages;
+}
+
+TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    std::string input = "garbage before anything" + framed(initialize()) +
+                        "Content-Length: ten\r\n\r\n{}" + framed("{\"jsonrpc\":\"2.0\",") +
+                        "Content-Length: 2\r\nX-Pad: " + std::string(size_t{1} << 20, 'p') +
+                        "\r\n\r\n{}" + framed(request(2, "initialize")) +
+                        framed(request(3, "unknown/method")) +
+                        framed(didOpen(std::string(1, '\x01') + "\xe2\x80\xae" + text)) +
+                        framed(request(4, "shutdown")) + framed(notification("exit"));
+    vesk_test::TempDir dir;
+    vesk_test::ProgramRun run = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"--lsp", "-Wno-self-pairing"}, dir.write("in", input));
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<int> errors;
+    bool published = false;
+    for (const Json::Value& message : framesOf(run.out)) {
+        if (message.isMember("error")) errors.push_back(errorOf(message));
+        published = published || message["method"] == "textDocument/publishDiagnostics";
+    }
+    EXPECT_EQ(errors, (std::vector<int>{-32700, -32700, -32700, -32700, -32600, -32601}));
+    EXPECT_TRUE(published);
+    // Without shutdown, exit is a failure; a bad word on the command line is
+    // bad usage.
+    EXPECT_EQ(vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp"},
+                                    dir.write("exit", framed(notification("exit"))))
+                      .status,
+              1);
+    vesk_test::ProgramRun bad =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "--fix"}, dir.write("none", ""));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+}
+
+}  // namespace

@@ -1,0 +1,453 @@
+// Every call of the language server into the analysis and the checker's
+// loading, fixing and options stands here, so that pointing the server at
+// another engine changes this file alone.
+#include "Checking.h"
+
+#include <string.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "Fix.h"
+#include "Load.h"
+#include "Options.h"
+#include "names/Characters.h"
+#include "names/Utf8.h"
+#include "rules/Analysis.h"
+#include "rules/Diagnostic.h"
+#include "rules/Lookups.h"
+#include "scan/Source.h"
+#include "text/DiagnosticText.h"
+#include "text/Escape.h"
+#include "text/FixEdits.h"
+
+namespace vesk {
+namespace lsp {
+
+namespace {
+
+// How the checker names the buffer in what it says about loading it.
+const char kBufferName[] = "<buffer>";
+
+}  // namespace
+
+BufferLines::BufferLines(const std::string& text)
+    : mText(text), mIndex(std::make_unique<LineIndex>()) {
+    mIndex->extend(text);
+}
+
+BufferLines::~BufferLines() = default;
+
+size_t BufferLines::lineCount() const {
+    return mIndex->lineCount();
+}
+
+size_t BufferLines::lineOf(size_t offset) const {
+    return mIndex->lineOf(offset) - 1;
+}
+
+size_t BufferLines::startOf(size_t line) const {
+    return mIndex->startOfLine(std::min(line, lineCount() - 1) + 1);
+}
+
+size_t BufferLines::endOf(size_t line) const {
+    return mIndex->lineEnd(mText, startOf(line));
+}
+
+size_t characterAt(const std::string& text, size_t i, size_t end, uint32_t* codePoint) {
+    size_t length = decodeUtf8(text, i, end, codePoint);
+    if (*codePoint == kNotACharacter) *codePoint = kNoCharacter;
+    return length;
+}
+
+struct CheckSettings::Levels {
+    std::vector<std::string> words;
+    DiagnosticOptions options;
+};
+
+CheckSettings::CheckSettings() : mLevels(std::make_unique<Levels>()) {}
+CheckSettings::~CheckSettings() = default;
+CheckSettings::CheckSettings(const CheckSettings& other)
+    : mLevels(std::make_unique<Levels>(*other.mLevels)) {}
+CheckSettings& CheckSettings::operator=(const CheckSettings& other) {
+    *mLevels = *other.mLevels;
+    return *this;
+}
+
+namespace {
+
+// The checker's own reading of its command line, given the words and a
+// file: the words mean here what they mean there.
+bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
+    std::vector<std::string> args = {"vesk-camprofiles-check"};
+    args.insert(args.end(), words.begin(), words.end());
+    args.emplace_back("-");
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    CheckerOptions parsed;
+    if (parseCheckerOptions(static_cast<int>(args.size()), argv.data(), &parsed) >= 0) {
+        return false;
+    }
+    *options = parsed.diagnostics;
+    return true;
+}
+
+// Only the words that set levels: the rest of the command line is about
+// files and output, which an editor has no use for.
+bool setsLevels(const std::string& word) {
+    return word == "--strict" || (word.size() > 2 && word.compare(0, 2, "-W") == 0);
+}
+
+}  // namespace
+
+bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad) {
+    DiagnosticOptions options;
+    for (const std::string& word : words) {
+        if (!setsLevels(word) || !parsedWords({word}, &options)) {
+            *bad = word;
+            return false;
+        }
+    }
+    std::vector<std::string> all = mLevels->words;
+    all.insert(all.end(), words.begin(), words.end());
+    if (!parsedWords(all, &options)) {
+        *bad = words.empty() ? "" : words.front();
+        return false;
+    }
+    mLevels->words = std::move(all);
+    mLevels->options = options;
+    return true;
+}
+
+const ProfileAttribute* ProfileElement::attribute(const char* name) const {
+    for (const ProfileAttribute& attribute : attributes) {
+        if (attribute.name == name) return &attribute;
+    }
+    return nullptr;
+}
+
+CheckedBuffer::CheckedBuffer() = default;
+CheckedBuffer::~CheckedBuffer() = default;
+
+size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
+    if (mLoaded == nullptr || mLoaded->profiles == nullptr)
+        return evicted ? evictionSlots : packageSlots;
+    return answeringSlot(*mLoaded->profiles, name, evicted);
+}
+
+namespace {
+
+enum class Saved { kAsText, kLatin1, kUtf16, kUnknown };
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The first character of text above limit (or not UTF-8), or kNoCharacter.
+uint32_t firstAbove(const std::string& text, uint32_t limit) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += characterAt(text, i, text.size(), &c);
+        if (c == kNoCharacter || c > limit) return c;
+    }
+    return kNoCharacter;
+}
+
+// The bytes an editor saves text as, where the file declares encoding: the
+// XML declaration is what tells a reader, the library included, how to read
+// them. An encoding the library does not read is malformed at its
+// declaration whatever the bytes, so the text itself is checked.
+Saved savedAs(const std::string& encoding,  // NOLINT(bugprone-easily-swappable-parameters)
+              const std::string& text, uint32_t* unheld) {
+    const char* const kAsText[] = {"UTF-8", "UTF8"};
+    for (const char* name : kAsText) {
+        if (strcasecmp(encoding.c_str(), name) == 0) return Saved::kAsText;
+    }
+    if (encoding.empty()) return Saved::kAsText;
+    if (strcasecmp(encoding.c_str(), "US-ASCII") == 0) {
+        *unheld = firstAbove(text, 0x7f);
+        return *unheld == kNoCharacter ? Saved::kAsText : Saved::kUnknown;
+    }
+    if (strcasecmp(encoding.c_str(), "ISO-8859-1") == 0) {
+        *unheld = firstAbove(text, 0xff);
+        if (*unheld != kNoCharacter) return Saved::kUnknown;
+        return isAscii(text) ? Saved::kAsText : Saved::kLatin1;
+    }
+    if (strcasecmp(encoding.c_str(), "UTF-16") == 0) {
+        *unheld = firstAbove(text, 0x10ffff);
+        return *unheld == kNoCharacter ? Saved::kUtf16 : Saved::kUnknown;
+    }
+    return Saved::kAsText;
+}
+
+std::string encodedAs(Saved saved, const std::string& text) {
+    std::string bytes;
+    // UTF-16 as it must be written for XML, with its byte-order mark; the
+    // order of the bytes does not change what the library reads.
+    if (saved == Saved::kUtf16) bytes = "\xff\xfe";
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += characterAt(text, i, text.size(), &c);
+        if (saved == Saved::kLatin1) {
+            bytes.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c == 0xfeff && i == 3) continue;  // its own mark is written once
+        auto unit = [&bytes](uint32_t u) {
+            bytes.push_back(static_cast<char>(u & 0xff));
+            bytes.push_back(static_cast<char>(u >> 8));
+        };
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xd800 + ((c - 0x10000) >> 10));
+            unit(0xdc00 + ((c - 0x10000) & 0x3ff));
+        }
+    }
+    return bytes;
+}
+
+// Where the declaration names its encoding: the name inside its quotes.
+Span declaredEncodingSpan(const std::string& text) {
+    size_t start = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    if (text.compare(start, 5, "<?xml") != 0) return {start, start};
+    size_t close = text.find("?>", start);
+    size_t name = text.find("encoding", start);
+    if (name == std::string::npos || name > close) return {start, start};
+    size_t quote = text.find_first_of("\"'", name);
+    if (quote == std::string::npos || quote > close) return {name, name + 8};
+    size_t end = text.find(text[quote], quote + 1);
+    if (end == std::string::npos || end > close) return {name, name + 8};
+    return {quote + 1, end};
+}
+
+// Places in bytes that are the text's own.
+class Placing {
+public:
+    Placing(const std::string& text, const BufferLines& lines, const ProfileScan& scan,
+            bool sameBytes)
+        : mText(text), mLines(lines), mScan(scan), mSameBytes(sameBytes) {}
+
+    bool hasOffsets() const { return mSameBytes && mScan.readable; }
+
+    // What the caret line underlines: the fault from its place to its
+    // length's end on that line, and the fix-its on that line.
+    Span underlined(const Diagnostic& diagnostic) const {
+        if (!hasOffsets() || diagnostic.at.offset == kNoOffset) return approximated(diagnostic);
+        const size_t begin = std::min(diagnostic.at.offset, mText.size());
+        const size_t lineStart = mScan.lines.lineStart(mText, begin);
+        const size_t lineEnd = mScan.lines.lineEnd(mText, begin);
+        Span span{begin, std::min(begin + diagnostic.length, lineEnd)};
+        if (span.end <= span.begin && begin < lineEnd) {
+            uint32_t c;
+            span.end = begin + characterAt(mText, begin, lineEnd, &c);
+        }
+        for (const FixIt& fixit : diagnostic.fixits) {
+            if (fixit.begin < lineStart || fixit.end > lineEnd || fixit.begin > fixit.end) {
+                continue;
+            }
+            span.begin = std::min(span.begin, fixit.begin);
+            span.end = std::max(span.end, fixit.end);
+        }
+        return span;
+    }
+
+private:
+    // A place known only by line and column, in bytes of another encoding:
+    // the column's character in the text, and the name that starts there.
+    Span approximated(const Diagnostic& diagnostic) const {
+        if (diagnostic.at.line == 0) return {0, 0};
+        const size_t line = std::min<size_t>(diagnostic.at.line - 1, mLines.lineCount() - 1);
+        size_t at = mLines.startOf(line);
+        const size_t end = mLines.endOf(line);
+        if (line == 0 && mText.compare(0, 3, "\xef\xbb\xbf") == 0) at = 3;
+        for (unsigned long column = 1; column < diagnostic.at.column && at < end; column++) {
+            uint32_t c;
+            at += characterAt(mText, at, end, &c);
+        }
+        // A start tag's place is its '<': the name after it goes with it.
+        size_t stop = at < end && mText[at] == '<' ? at + 1 : at;
+        while (stop < end && (isalnum(static_cast<unsigned char>(mText[stop])) != 0 ||
+                              strchr("_:.-", mText[stop]) != nullptr)) {
+            stop++;
+        }
+        if (stop == at && at < end) {
+            uint32_t c;
+            stop += characterAt(mText, at, end, &c);
+        }
+        return {at, stop};
+    }
+
+    const std::string& mText;
+    const BufferLines& mLines;
+    const ProfileScan& mScan;
+    bool mSameBytes;
+};
+
+// "change 'a' to 'b'" where every edit of a fix-it writes one text over
+// another (a renamed element's start and end tag), else what the note or
+// diagnostic that offers it says.
+std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
+                    const std::string& message) {
+    const FixIt& first = fixits.front();
+    const std::string before = text.substr(first.begin, first.end - first.begin);
+    bool alike = std::all_of(fixits.begin(), fixits.end(), [&](const FixIt& fixit) {
+        return fixit.text == first.text &&
+               text.compare(fixit.begin, fixit.end - fixit.begin, before) == 0;
+    });
+    if (alike && !before.empty() && !first.text.empty()) {
+        return "change '" + escaped(before) + "' to '" + escaped(first.text) + "'";
+    }
+    if (alike && fixits.size() == 1 && first.text.empty())
+        return "remove '" + escaped(before) + "'";
+    return "fix: " + message;
+}
+
+void addFix(const std::string& text, const std::vector<FixIt>& fixits, const std::string& message,
+            Finding* finding) {
+    if (fixits.empty()) return;
+    for (const FixIt& fixit : fixits) {
+        if (fixit.begin > fixit.end || fixit.end > text.size()) return;
+    }
+    FixSet fix;
+    fix.title = titleOf(text, fixits, message);
+    for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
+    finding->fixes.push_back(std::move(fix));
+}
+
+Severity severityOf(Level level) {
+    switch (level) {
+        case Level::kWarning:
+            return Severity::kWarning;
+        case Level::kNote:
+            return Severity::kNote;
+        default:
+            return Severity::kError;
+    }
+}
+
+void addFindings(const std::string& text, const Analysis& analysis, const Placing& placing,
+                 const DiagnosticOptions& options, CheckedBuffer* checked) {
+    for (const Diagnostic& diagnostic : analysis.report.diagnostics) {
+        const Level level = options.levelOf(diagnostic.id);
+        if (level == Level::kIgnored) continue;
+        Finding finding;
+        finding.code = flagOf(diagnostic.id);
+        if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
+        finding.severity = severityOf(level);
+        finding.range = placing.underlined(diagnostic);
+        finding.message = messageOf(diagnostic);
+        finding.summary = infoOf(diagnostic.id).summary;
+        if (placing.hasOffsets()) addFix(text, diagnostic.fixits, finding.message, &finding);
+        for (const Diagnostic& note : diagnostic.notes) {
+            const std::string message = messageOf(note);
+            finding.notes.push_back({placing.underlined(note), message});
+            if (placing.hasOffsets()) addFix(text, note.fixits, message, &finding);
+        }
+        checked->findings.push_back(std::move(finding));
+    }
+}
+
+void addElements(const Analysis& analysis, CheckedBuffer* checked) {
+    for (const JoinedElement& joined : analysis.join.elements) {
+        if (!joined.isProfile() || joined.element->at.offset == kNoOffset) continue;
+        const ScannedElement& scanned = *joined.element;
+        ProfileElement element;
+        element.kind = joined.kind == ElementKind::kPackage ? ProfileKind::kPackage
+                                                            : ProfileKind::kEvictedPackage;
+        element.nameSpan = {scanned.at.offset + 1, scanned.at.offset + 1 + scanned.name.size()};
+        element.tag = {scanned.at.offset, element.nameSpan.end};
+        element.slot = joined.slot;
+        element.isRecord = joined.isRecord();
+        for (const ScannedAttribute& scannedAttribute : scanned.attributes) {
+            if (!scannedAttribute.hasOffsets() || scannedAttribute.at.offset == kNoOffset) continue;
+            ProfileAttribute attribute;
+            attribute.name = scannedAttribute.name;
+            attribute.value = scannedAttribute.value;
+            attribute.nameSpan = {scannedAttribute.at.offset,
+                                  scannedAttribute.at.offset + scannedAttribute.name.size()};
+            attribute.valueSpan = {scannedAttribute.valueBegin, scannedAttribute.valueEnd};
+            element.tag.end = std::max(element.tag.end, scannedAttribute.valueEnd + 1);
+            element.attributes.push_back(std::move(attribute));
+        }
+        checked->elements.push_back(std::move(element));
+    }
+}
+
+}  // namespace
+
+bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
+                 std::string* error) {
+    auto loaded = std::make_unique<LoadedFile>();
+    if (!loadProfileBytes(text, loaded.get(), kBufferName, error)) return false;
+    uint32_t unheld = kNoCharacter;
+    const std::string declared = loaded->analysis->scan.declaredEncoding;
+    const Saved saved = savedAs(declared, text, &unheld);
+    checked->findings.clear();
+    checked->elements.clear();
+    checked->sameBytes = saved == Saved::kAsText;
+    BufferLines lines(text);
+    if (saved == Saved::kUnknown) {
+        // Judging the text's own bytes would judge bytes no one saves.
+        Diagnostic diagnostic;
+        diagnostic.id = DiagId::unknown_saved_bytes;
+        diagnostic.args = {declared, unheld == kNoCharacter ? std::string("a byte that is no UTF-8")
+                                                            : codePointName(unheld)};
+        Finding finding;
+        finding.code = flagOf(diagnostic.id);
+        finding.severity = Severity::kError;
+        finding.range = declaredEncodingSpan(text);
+        finding.message = messageOf(diagnostic);
+        finding.summary = infoOf(diagnostic.id).summary;
+        checked->findings.push_back(std::move(finding));
+        checked->packageSlots = checked->evictionSlots = 0;
+        checked->mLoaded.reset();
+        return true;
+    }
+    if (saved != Saved::kAsText) {
+        auto encoded = std::make_unique<LoadedFile>();
+        if (!loadProfileBytes(encodedAs(saved, text), encoded.get(), kBufferName, error)) {
+            return false;
+        }
+        loaded = std::move(encoded);
+    }
+    const Analysis& analysis = *loaded->analysis;
+    Placing placing(text, lines, analysis.scan, checked->sameBytes);
+    addFindings(text, analysis, placing, settings.levels().options, checked);
+    if (placing.hasOffsets()) addElements(analysis, checked);
+    checked->packageSlots = loaded->profiles->mPackageProfiles.size();
+    checked->evictionSlots = loaded->profiles->mEvictedPackageProfiles.size();
+    checked->mLoaded = std::move(loaded);
+    return true;
+}
+
+bool fixAll(const std::string& text, std::string* fixed, std::string* error) {
+    LoadedFile loaded;
+    if (!loadProfileBytes(text, &loaded, kBufferName, error)) return false;
+    bool fixable = false;
+    return fixProfileFile(text, &loaded, kBufferName, fixed, &fixable, error);
+}
+
+std::vector<TextEdit> editsBetween(const std::string& text, const std::string& fixed) {
+    std::vector<TextEdit> edits;
+    for (const FixIt& fixit : vesk::editsBetween(text, fixed)) {
+        edits.push_back({{fixit.begin, fixit.end}, fixit.text});
+    }
+    return edits;
+}
+
+std::string escapedText(const std::string& text) {
+    return escaped(text);
+}
+
+void quietLibraryLog() {
+    echoLibraryLog(false);
+    routeLibraryLog();
+}
+
+}  // namespace lsp
+}  // namespace vesk

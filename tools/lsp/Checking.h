@@ -1,0 +1,172 @@
+// The language server's one way into the checker: every call it makes into
+// the analysis and the checker's loading stands in Checking.cpp, and gives
+// back plain places in the editor's buffer. The rest of the server knows
+// the format (ProfileFormat.h) and this file, nothing else.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vesk {
+
+struct LoadedFile;
+class LineIndex;
+
+namespace lsp {
+
+// Bytes [begin, end) of the buffer's text, as UTF-8.
+struct Span {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// Lines of the buffer's text, as the analysis counts them: CR LF, CR and
+// LF each end one. Lines count from 0 here, as the protocol counts them.
+class BufferLines {
+public:
+    explicit BufferLines(const std::string& text);
+    ~BufferLines();
+    BufferLines(const BufferLines&) = delete;
+    BufferLines& operator=(const BufferLines&) = delete;
+
+    size_t lineCount() const;
+    size_t lineOf(size_t offset) const;
+    // Where a line starts (a byte-order mark is a character of line 0), and
+    // where its text ends, before its line break.
+    size_t startOf(size_t line) const;
+    size_t endOf(size_t line) const;
+
+private:
+    const std::string& mText;
+    std::unique_ptr<LineIndex> mIndex;
+};
+
+// The length of the UTF-8 character at text[i] (never past end) and its code
+// point; an ill-formed byte counts as a character of one byte, kNoCharacter.
+constexpr uint32_t kNoCharacter = 0xffffffff;
+size_t characterAt(const std::string& text, size_t i, size_t end, uint32_t* codePoint);
+
+// The -W words, --strict and -Werror, as the command line takes them.
+class CheckSettings {
+public:
+    CheckSettings();
+    ~CheckSettings();
+    CheckSettings(const CheckSettings& other);
+    CheckSettings& operator=(const CheckSettings& other);
+    // Applies words in order, the last word on one warning holding. False,
+    // with the word in *bad, at the first word that is none of these; the
+    // settings are then as before.
+    bool apply(const std::vector<std::string>& words, std::string* bad);
+
+    struct Levels;
+    const Levels& levels() const { return *mLevels; }
+
+private:
+    std::unique_ptr<Levels> mLevels;
+};
+
+enum class Severity { kError, kWarning, kNote };
+
+struct TextEdit {
+    Span span;
+    std::string text;
+};
+
+// One fix-it: edits that stand or fall together.
+struct FixSet {
+    std::string title;
+    std::vector<TextEdit> edits;
+    bool safe = true;  // what --fix applies
+};
+
+struct Related {
+    Span at;
+    std::string message;
+};
+
+struct Finding {
+    std::string code;  // the catalogue's identifier, as a -W flag names it
+    std::string flag;  // "-Wsize-list" for a warning, else empty
+    Severity severity = Severity::kError;
+    Span range;  // what the caret line underlines
+    std::string message;
+    std::string summary;  // the catalogue's sentence about it
+    std::vector<Related> notes;
+    std::vector<FixSet> fixes;
+};
+
+enum class ProfileKind { kPackage, kEvictedPackage };
+
+struct ProfileAttribute {
+    std::string name;
+    std::string value;  // as the library is handed it
+    Span nameSpan;
+    Span valueSpan;  // inside the quotes
+};
+
+struct ProfileElement {
+    ProfileKind kind = ProfileKind::kPackage;
+    Span nameSpan;  // the element's name in its start tag
+    Span tag;       // from its '<' to the end of its last attribute
+    size_t slot = 0;
+    bool isRecord = false;  // false: the library rejected it
+    std::vector<ProfileAttribute> attributes;
+
+    const ProfileAttribute* attribute(const char* name) const;
+};
+
+// The buffer as the checker sees it: findings with their levels, the profile
+// elements with their slots, and lookups in the registry built from it.
+class CheckedBuffer {
+public:
+    CheckedBuffer();
+    ~CheckedBuffer();
+    CheckedBuffer(const CheckedBuffer&) = delete;
+    CheckedBuffer& operator=(const CheckedBuffer&) = delete;
+
+    std::vector<Finding> findings;         // in document order; those turned off left out
+    std::vector<ProfileElement> elements;  // Package and EvictedPackage, in document order
+    size_t packageSlots = 0;
+    size_t evictionSlots = 0;
+    // The places above are the buffer's own: the bytes checked are its
+    // text. False where the file declares another encoding, so that the
+    // bytes checked are the text written in it: then only findings have
+    // places, fixes are not offered, and fixAll does nothing.
+    bool sameBytes = true;
+
+    // The slot a lookup of name answers from (getPackageProfiles, or
+    // getEvictedPackageProfiles when evicted), or that vector's size.
+    size_t lookup(const std::string& name, bool evicted) const;
+
+private:
+    friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*, std::string*);
+    std::unique_ptr<LoadedFile> mLoaded;
+};
+
+// Checks text as the bytes that saving it would write: its own UTF-8, or,
+// where it declares an encoding the library reads, the text in that
+// encoding; where that cannot hold the text, one finding at the declaration.
+// False, with the reason in *error, when it cannot be loaded at all.
+bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
+                 std::string* error);
+
+// What --fix would write for text, in *fixed (text itself when nothing is
+// fixed). False, with the reason in *error, when it cannot be loaded.
+bool fixAll(const std::string& text, std::string* fixed, std::string* error);
+
+// The spans where fixed differs from text, with what stands there instead.
+std::vector<TextEdit> editsBetween(const std::string& text, const std::string& fixed);
+
+// text made safe to show on one line: controls, backslashes and characters
+// that show as nothing escaped, as the checker's messages escape them.
+std::string escapedText(const std::string& text);
+
+// Routes the library's log into the checker's capture, never to a stream.
+void quietLibraryLog();
+
+}  // namespace lsp
+}  // namespace vesk

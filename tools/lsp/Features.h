@@ -1,0 +1,58 @@
+// What the server answers about one open document: its diagnostics, code
+// actions, hover, completion, definition, references and symbols, as the
+// protocol's JSON, from the document's checked buffer.
+#pragma once
+
+#include <stddef.h>
+
+#include <memory>
+#include <string>
+
+#include <json/json.h>
+
+#include "Checking.h"
+#include "Positions.h"
+
+namespace vesk {
+namespace lsp {
+
+// What the client said it takes, at initialize.
+struct ClientFeatures {
+    PositionEncoding encoding = PositionEncoding::kUtf16;
+    bool markdownHover = false;
+    bool snippets = false;
+    bool relatedInformation = false;
+    bool hierarchicalSymbols = false;
+};
+
+struct Document {
+    std::string uri;
+    std::string text;
+    Json::Value version;
+    std::unique_ptr<PositionMap> map;        // of text
+    std::unique_ptr<CheckedBuffer> checked;  // of text, or null until it is checked
+    std::string checkError;                  // why it could not be, when checked is null
+    bool published = false;                  // the diagnostics of text are out
+
+    void setText(std::string newText, PositionEncoding encoding);
+};
+
+Json::Value rangeOf(const PositionMap& map, const Span& span);
+
+// The publishDiagnostics parameters for the document's checked text.
+Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client);
+
+// The code actions within range: a quickfix for each fix-it of a finding
+// there, and source.fixAll.vesk when kinds allows it. fixAll runs --fix's
+// rounds, so it is made only when asked for.
+Json::Value codeActionsOf(const Document& document, const Span& range, const Json::Value& only,
+                          const ClientFeatures& client);
+
+Json::Value hoverAt(const Document& document, size_t offset, const ClientFeatures& client);
+Json::Value completionAt(const Document& document, size_t offset, const ClientFeatures& client);
+Json::Value definitionAt(const Document& document, size_t offset);
+Json::Value referencesAt(const Document& document, size_t offset, bool includeDeclaration);
+Json::Value symbolsOf(const Document& document, const ClientFeatures& client);
+
+}  // namespace lsp
+}  // namespace vesk

@@ -1,0 +1,50 @@
+// vesk-camprofiles-check --lsp: the Language Server Protocol (3.17) on
+// standard input and output, over the checker's own analysis.
+#pragma once
+
+#include <stddef.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framing.h"
+
+namespace vesk {
+namespace lsp {
+
+// Where the server's messages go, each a whole JSON text.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void send(const std::string& body) = 0;
+};
+
+class Server {
+public:
+    // words: the -W options and --strict of the command line; a client's
+    // settings come after them, so the client has the last word.
+    Server(MessageSink* sink, std::vector<std::string> words);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Serves every message from reader until exit or the end of the input,
+    // and returns the exit status the protocol asks for: 0 after shutdown,
+    // else 1.
+    int serve(FrameReader* reader);
+
+    // Requests that failed for a fault of the server itself (each answered
+    // with InternalError): none, in a server without faults.
+    size_t internalErrors() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+};
+
+// Serves standard input and output; returns the exit status.
+int runLanguageServer(const std::vector<std::string>& words);
+
+}  // namespace lsp
+}  // namespace vesk
