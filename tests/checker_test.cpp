@@ -112,6 +112,53 @@ TEST_P(DiagnosticTable, GivesEachDiagnosticWhereItStands) {
     EXPECT_EQ(run.err, prefixed(path, c.diagnostics) + prefixed(path, c.lookupNotes));
 }
 
+// The case's file with a comment line put on top, where a comment may
+// stand: after a byte-order mark and after the declaration's line, in the
+// file's own UTF-16 where it is one. *line is the line the comment takes.
+std::string withCommentOnTop(const std::string& content, unsigned long* line) {
+    const bool utf16 = content.compare(0, 2, "\xff\xfe") == 0;
+    auto encoded = [utf16](const std::string& text) {
+        if (!utf16) return text;
+        std::string wide;
+        for (char c : text) wide += std::string{c, '\0'};
+        return wide;
+    };
+    size_t at = content.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : utf16 ? 2 : 0;
+    *line = 1;
+    if (content.compare(at, encoded("<?xml").size(), encoded("<?xml")) == 0) {
+        at = content.find(encoded("\n"), at) + encoded("\n").size();
+        *line = 2;
+    }
+    return content.substr(0, at) + encoded("<!-- Camera profiles of this device. -->\n") +
+           content.substr(at);
+}
+
+// "LINE:COLUMN: ..." a line further down, where it stands at line or below.
+std::vector<std::string> movedDown(const std::vector<std::string>& lines, unsigned long line) {
+    std::vector<std::string> moved;
+    for (const std::string& text : lines) {
+        const size_t colon = text.find(':');
+        const unsigned long at = std::stoul(text.substr(0, colon));
+        moved.push_back(at < line ? text : std::to_string(at + 1) + text.substr(colon));
+    }
+    return moved;
+}
+
+// Nearly every real file opens with a comment: it changes nothing but the
+// lines.
+TEST_P(DiagnosticTable, GivesTheSameDiagnosticsALineDownUnderACommentOnTop) {
+    const vesk_test::DiagnosticCase& c = GetParam();
+    vesk_test::TempDir dir;
+    unsigned long line = 0;
+    std::string path = dir.write("profiles.xml", withCommentOnTop(c.content, &line));
+    std::vector<std::string> args = {"-q", path};
+    args.insert(args.end(), c.lookups.begin(), c.lookups.end());
+    ToolRun run = check(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, prefixed(path, movedDown(c.diagnostics, line)) +
+                               prefixed(path, movedDown(c.lookupNotes, line)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticTable, ::testing::ValuesIn(vesk_test::diagnosticCases()),
                          [](const ::testing::TestParamInfo<vesk_test::DiagnosticCase>& info) {
                              return info.param.label;
