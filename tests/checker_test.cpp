@@ -1,5 +1,6 @@
 // vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
 // status and its command line.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -82,6 +83,31 @@ TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
     EXPECT_EQ(run.err, std::string(VESK_SAMPLE_PATH) +
                                ":49:14: note: lookup com.Example.qrreader: the Package here has "
                                "name 'com.example.qrreader', in another case\n");
+}
+
+// The sample opens with a long comment that shows elements, quotes and all,
+// as real files do: a raw '&' further on is still found where it stands,
+// and so is every record before it.
+TEST_F(Checker, FindsARawAmpersandInTheSampleWhereItStands) {
+    std::ifstream in(VESK_SAMPLE_PATH, std::ios::binary);
+    std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = sample.find("qrreader\"") + 2;
+    ASSERT_EQ(sample.substr(at - 2, 2), "qr");
+    sample.insert(at, "&");
+    const size_t lineStart = sample.rfind('\n', at) + 1;
+    const std::string place =
+            std::to_string(std::count(sample.begin(), sample.begin() + at, '\n') + 1) + ":" +
+            std::to_string(at - lineStart + 1);
+    const std::string path = write(sample);
+    ToolRun run = check({"-q", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              path + ": 3 Package elements, 3 records; 0 EvictedPackage elements, 0 records\n");
+    EXPECT_EQ(run.err,
+              prefixed(path, {place + ": error: malformed XML: not well-formed (invalid "
+                                      "token); nothing after it is loaded",
+                              place + ": note: this '&' starts no entity; write '&amp;' for "
+                                      "the character"}));
 }
 
 TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
