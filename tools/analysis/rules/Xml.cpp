@@ -110,7 +110,10 @@ bool tagValues(const std::string& bytes, size_t start, size_t limit, std::vector
 // outside any quoted value: between its attributes.
 bool betweenAttributes(const std::string& bytes, size_t start, size_t offset) {
     std::vector<TagValue> values;
-    if (!tagValues(bytes, start, offset, &values)) return false;
+    size_t end = 0;
+    if (!tagValues(bytes, start, offset, &values, &end) || end != std::min(offset, bytes.size())) {
+        return false;
+    }
     size_t i = start + 1;
     while (i < offset && isNameByte(bytes[i])) i++;
     return i < offset && (values.empty() || values.back().close != kNoOffset);
@@ -201,9 +204,8 @@ bool valueLeftOpen(const ProfileScan& scan, size_t start, size_t errorOffset, Di
         if (i == nameEnd || i == value.open + 1 || !isBlank(bytes[i - 1])) return false;
         end = i;
     }
-    std::string name = value.nameBegin == kNoOffset
-                               ? std::string()
-                               : bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
+    if (value.nameBegin == kNoOffset) return false;
+    const std::string name = bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
     Diagnostic note = diagnosticAt(DiagId::note_unclosed_value, scan.locate(value.open), {name}, 1);
     size_t length = 0;
     size_t typed = typedClosingQuote(bytes, value.open + 1, end, &length);
