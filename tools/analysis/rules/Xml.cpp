@@ -52,6 +52,12 @@ size_t openConstructStart(const ProfileScan& scan, size_t errorOffset) {
                              : static_cast<size_t>(static_cast<const char*>(markup) - bytes.data());
 }
 
+// Where Expat stopped, and where the construct it stopped in begins.
+struct ErrorSite {
+    size_t offset;
+    size_t open;
+};
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -153,9 +159,11 @@ size_t typedClosingQuote(const std::string& bytes, size_t from, size_t end, size
 // error stands where its quote must. The other quote of the pair, curly or
 // straight, on the same line and before anything that would end the tag,
 // makes the fix plain.
-bool quoteNotTaken(const ProfileScan& scan, size_t start, size_t offset, size_t length,
-                   uint32_t point, Diagnostic* error) {
+bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length, uint32_t point,
+                   Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t offset = site.offset;
     if (!betweenAttributes(bytes, start, offset)) return false;
     size_t before = offset;
     while (before > start && isBlank(bytes[before - 1])) before--;
@@ -180,8 +188,10 @@ bool quoteNotTaken(const ProfileScan& scan, size_t start, size_t offset, size_t 
 // may hold, or to the end of the file; or it takes in the next attribute's
 // name and '=' and ends at that one's opening quote, and the error comes
 // right after it.
-bool valueLeftOpen(const ProfileScan& scan, size_t start, size_t errorOffset, Diagnostic* error) {
+bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
     std::vector<TagValue> values;
     if (!tagValues(bytes, start, errorOffset, &values) || values.empty()) return false;
     const TagValue& value = values.back();
@@ -260,8 +270,10 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
 // A '&' that starts no reference, in the tag or text that holds the error:
 // Expat only sees it go wrong further on. In a comment, a processing
 // instruction or a declaration a '&' is no fault.
-bool rawAmpersand(const ProfileScan& scan, size_t start, size_t errorOffset, Diagnostic* error) {
+bool rawAmpersand(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
     if (bytes.compare(start, 2, "<!") == 0 || bytes.compare(start, 2, "<?") == 0) return false;
     size_t end = std::min(errorOffset + 1, bytes.size());
     for (size_t i = start; i < end; i++) {
@@ -277,8 +289,10 @@ bool rawAmpersand(const ProfileScan& scan, size_t start, size_t errorOffset, Dia
 // "--" inside the comment that holds the error; Expat names the character
 // after it. When the "--" opens the next comment, this one's "-->" is what
 // is missing.
-bool doubleHyphen(const ProfileScan& scan, size_t start, size_t errorOffset, Diagnostic* error) {
+bool doubleHyphen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
     if (bytes.compare(start, 4, "<!--") != 0) return false;
     size_t hyphens = bytes.find("--", start + 4);
     if (hyphens == std::string::npos || hyphens + 2 > errorOffset ||
@@ -296,9 +310,10 @@ bool doubleHyphen(const ProfileScan& scan, size_t start, size_t errorOffset, Dia
 // A character that may not stand where it does: a byte that is no UTF-8,
 // a control character, a quote XML does not take where a value's quote
 // must stand, or another character between a tag's attributes.
-bool invalidCharacter(const ProfileScan& scan, size_t start, size_t errorOffset,
-                      Diagnostic* error) {
+bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
     if (errorOffset >= bytes.size()) return false;
     unsigned char c = static_cast<unsigned char>(bytes[errorOffset]);
     if (c >= 0x20 && c < 0x80) return false;
@@ -312,7 +327,7 @@ bool invalidCharacter(const ProfileScan& scan, size_t start, size_t errorOffset,
         error->notes.push_back(diagnosticAt(DiagId::note_forbidden_character, error->at,
                                             {codePointName(point)}, length));
     } else if (notAQuoteAt(bytes, errorOffset) != 0 &&
-               quoteNotTaken(scan, start, errorOffset, length, point, error)) {
+               quoteNotTaken(scan, site, length, point, error)) {
         return true;
     } else if (betweenAttributes(bytes, start, errorOffset)) {
         error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
@@ -368,7 +383,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
     Diagnostic error = diagnosticAt(DiagId::malformed_xml, scan.errorAt, {scan.error});
     const size_t offset = scan.errorAt.offset;
     const bool bytesTell = scan.readable && offset != kNoOffset;
-    const size_t start = bytesTell ? openConstructStart(scan, offset) : 0;
+    const ErrorSite site{offset, bytesTell ? openConstructStart(scan, offset) : 0};
     switch (static_cast<XML_Error>(scan.errorCode)) {
         case XML_ERROR_UNDEFINED_ENTITY:
             if (bytesTell) (void)undefinedEntity(scan, offset, &error);
@@ -376,9 +391,8 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_INVALID_TOKEN:
         case XML_ERROR_SYNTAX:
             if (!bytesTell) break;
-            if (doubleHyphen(scan, start, offset, &error) ||
-                rawAmpersand(scan, start, offset, &error) ||
-                valueLeftOpen(scan, start, offset, &error)) {
+            if (doubleHyphen(scan, site, &error) || rawAmpersand(scan, site, &error) ||
+                valueLeftOpen(scan, site, &error)) {
                 break;
             }
             if (scan.bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) {
@@ -390,7 +404,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
                                                    error.at, {}, 3));
                 break;
             }
-            (void)invalidCharacter(scan, start, offset, &error);
+            (void)invalidCharacter(scan, site, &error);
             break;
         case XML_ERROR_MISPLACED_XML_PI:
             declarationNotFirst(scan, bytesTell ? offset : kNoOffset, &error);
@@ -408,11 +422,11 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_UNCLOSED_TOKEN:
             // What is left open at the end is the token itself: a comment,
             // or a tag whose value runs to the end.
-            if (bytesTell && scan.bytes.compare(start, 4, "<!--") == 0) {
-                error.notes.push_back(commentLeftOpen(scan, start));
+            if (bytesTell && scan.bytes.compare(site.open, 4, "<!--") == 0) {
+                error.notes.push_back(commentLeftOpen(scan, site.open));
                 break;
             }
-            if (bytesTell && valueLeftOpen(scan, start, scan.bytes.size(), &error)) break;
+            if (bytesTell && valueLeftOpen(scan, {scan.bytes.size(), site.open}, &error)) break;
             [[fallthrough]];
         case XML_ERROR_TAG_MISMATCH:
         case XML_ERROR_NO_ELEMENTS:
