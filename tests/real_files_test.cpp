@@ -1,8 +1,9 @@
 // The checker on XML files that nobody here wrote, as they are and with one
 // fault put in, held to Expat's own reading of them: the checker calls a
 // file malformed exactly when Expat does, and puts the fault on Expat's line
-// or before it, never inside a construct that Expat took whole before its
-// error (a comment, a tag, a value that closed earlier cannot be the fault).
+// or before it (within the start tag Expat names, for an undefined entity
+// in one), never inside a construct that Expat took whole before its error
+// (a comment, a tag, a value that closed earlier cannot be the fault).
 // The files are those that the test set-up installs (iso-codes, xml-core,
 // valgrind's), whatever else of the kind a machine has, and a few of our own
 // making, each with a header comment and one fault.
@@ -35,6 +36,8 @@ std::string slurp(const std::string& path) {
 struct ExpatReading {
     bool malformed = false;
     unsigned long line = 0;
+    XML_Error code = XML_ERROR_NONE;
+    size_t offset = 0;     // of the error
     std::string encoding;  // as the declaration names it
     // The byte spans of the constructs Expat reported before its error:
     // each was taken whole.
@@ -75,6 +78,8 @@ ExpatReading readWithExpat(const std::string& bytes) {
     if (XML_Parse(p, bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_ERROR) {
         reading.malformed = true;
         reading.line = static_cast<unsigned long>(XML_GetErrorLineNumber(p));
+        reading.code = XML_GetErrorCode(p);
+        reading.offset = static_cast<size_t>(std::max<XML_Index>(XML_GetErrorByteIndex(p), 0));
     }
     return reading;
 }
@@ -125,8 +130,9 @@ size_t characterStart(const std::string& bytes, size_t at) {
 }
 
 // The file as it is, and as hands and tools break it: cut short, a raw
-// '&', a "--", a quote, a '<' or a byte of another encoding put in, and a
-// '&' right after the first comment, where the faults of real files stood.
+// '&', a "--", a quote, a '<', a byte of another encoding or a reference to
+// no entity put in, and a '&' right after the first comment, where the
+// faults of real files stood.
 std::vector<std::pair<std::string, std::string>> variantsOf(const std::string& bytes) {
     std::vector<std::pair<std::string, std::string>> variants = {{"as it is", bytes}};
     auto insert = [&](const char* what, size_t at, const std::string& text) {
@@ -141,6 +147,7 @@ std::vector<std::pair<std::string, std::string>> variantsOf(const std::string& b
     insert("'\"'", n / 4, "\"");
     insert("'<'", 3 * n / 4, "<");
     insert("byte 0xE9", 2 * n / 5, "\xe9");
+    insert("'&undefined;'", 3 * n / 5, "&undefined;");
     const size_t comment = bytes.find("-->");
     if (comment != std::string::npos) insert("'&' after the first comment", comment + 3, "&");
     return variants;
@@ -192,9 +199,19 @@ void holdToExpat(const std::vector<std::string>& files) {
             const Verdict verdict = checkerVerdict(path, &err);
             EXPECT_EQ(verdict.malformed, expat.malformed) << err;
             if (!expat.malformed || !verdict.malformed) continue;
-            EXPECT_LE(verdict.line, expat.line) << err;
+            // For an undefined entity in a start tag Expat names the tag,
+            // and the fault lies on in it, on a later line of it or not.
+            const bool inTheTagNamed = expat.code == XML_ERROR_UNDEFINED_ENTITY &&
+                                       expat.offset < bytes.size() && bytes[expat.offset] == '<';
+            if (!inTheTagNamed) {
+                EXPECT_LE(verdict.line, expat.line) << err;
+            }
             if (!readAsUtf8(bytes, expat)) continue;
             const size_t offset = offsetOf(bytes, verdict.line, verdict.column);
+            if (inTheTagNamed) {
+                EXPECT_GE(offset, expat.offset) << err;
+                EXPECT_LT(offset, bytes.find('>', expat.offset)) << err;
+            }
             for (const auto& span : expat.taken) {
                 EXPECT_FALSE(span.first <= offset && offset < span.second)
                         << "the fault is put at byte " << offset << ", in bytes " << span.first
