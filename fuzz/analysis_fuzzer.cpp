@@ -3,8 +3,9 @@
 // the checker's --fix. On every input, every place is within the input, the
 // report counts what the library built, no line printed holds a raw control
 // character, every lookup note stands at an element of the file or at its
-// malformed XML, and a fix changes only its edits, loses no record and,
-// made again, changes nothing.
+// malformed XML, malformed XML is put in what was still open at Expat's
+// error, and a fix changes only its edits, loses no record and, made again,
+// changes nothing.
 #include <VeskZuvCamProfiles.h>
 
 #include <stdio.h>
@@ -13,7 +14,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <expat.h>
 
 #include "Fix.h"
 #include "Load.h"
@@ -84,6 +88,57 @@ void checkOnlyEditsChanged(const std::string& input, const std::vector<vesk::Fix
         from = edit.end;
     }
     check(fixed.compare(at, std::string::npos, input, from, std::string::npos) == 0);
+}
+
+// The byte spans of the constructs Expat reports, each taken whole.
+void takenBy(void* parserArg) {
+    XML_Parser parser = static_cast<XML_Parser>(parserArg);
+    auto* taken = static_cast<std::vector<std::pair<size_t, size_t>>*>(XML_GetUserData(parser));
+    const XML_Index index = XML_GetCurrentByteIndex(parser);
+    const int count = XML_GetCurrentByteCount(parser);
+    if (index >= 0 && count > 0) {
+        taken->emplace_back(static_cast<size_t>(index),
+                            static_cast<size_t>(index) + static_cast<size_t>(count));
+    }
+}
+
+// Malformed XML stands in no construct that Expat, reading the input in one
+// piece, took whole before its error; and on the error's line or before it,
+// but for an undefined entity in the start tag Expat names.
+void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysis) {
+    const vesk::ProfileScan& scan = analysis.scan;
+    if (!scan.malformed || !scan.readable) return;
+    std::vector<std::pair<size_t, size_t>> taken;
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
+                                                                   XML_ParserFree);
+    check(parser != nullptr);
+    XML_Parser p = parser.get();
+    XML_SetUserData(p, &taken);
+    XML_UseParserAsHandlerArg(p);
+    XML_SetElementHandler(
+            p, [](void* arg, const XML_Char*, const XML_Char**) { takenBy(arg); },
+            [](void* arg, const XML_Char*) { takenBy(arg); });
+    XML_SetCharacterDataHandler(p, [](void* arg, const XML_Char*, int) { takenBy(arg); });
+    XML_SetCommentHandler(p, [](void* arg, const XML_Char*) { takenBy(arg); });
+    XML_SetProcessingInstructionHandler(
+            p, [](void* arg, const XML_Char*, const XML_Char*) { takenBy(arg); });
+    XML_SetXmlDeclHandler(p,
+                          [](void* arg, const XML_Char*, const XML_Char*, int) { takenBy(arg); });
+    XML_SetDefaultHandlerExpand(p, [](void* arg, const XML_Char*, int) { takenBy(arg); });
+    check(XML_Parse(p, input.data(), static_cast<int>(input.size()), 1) == XML_STATUS_ERROR);
+    for (const vesk::Diagnostic& diagnostic : analysis.report.diagnostics) {
+        if (diagnostic.id != vesk::DiagId::malformed_xml) continue;
+        const size_t at = diagnostic.at.offset;
+        if (at == vesk::kNoOffset) continue;
+        for (const auto& span : taken) check(at < span.first || at >= span.second);
+        const size_t expat = scan.errorAt.offset;
+        if (scan.errorCode == XML_ERROR_UNDEFINED_ENTITY && expat < input.size() &&
+            input[expat] == '<') {
+            check(at >= expat);
+        } else {
+            check(diagnostic.at.line <= scan.errorAt.line);
+        }
+    }
 }
 
 size_t recordsOf(const vesk::LoadedFile& loaded) {
@@ -160,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkLines(why);
         }
     }
+    checkMalformedPlace(input, analysis);
     if (analysis.scan.readable) checkFix(input, std::move(loaded));
     return 0;
 }

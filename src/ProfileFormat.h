@@ -48,10 +48,11 @@ static_assert(kEvictedPackageAttributeCount == kStillName + 1,
               "one name per EvictedPackageAttribute");
 
 // The accepted fpsRange texts with their tags, as rows of sFPSNameMap. The
-// empty row lets a profile say "no range"; its tag is 0.
-// The rows stay laid out as a list, one edit each.
+// empty row lets a profile say "no range"; its tag is 0. Kept out of
+// clang-format's hands, which splits a row across lines, so that each row
+// reads, and is edited, as one text.
 // clang-format off
-#define VESK_FPS_RANGE_ROWS                                                                     \
+#define VESK_FPS_RANGE_ROWS \
     {"", 0}, {"10,10", 1}, {"15,15", 2}, {"5,20", 3}, {"15,20", 4}, {"20,20", 5}, {"24,24", 6}, \
     {"5,30", 7}, {"30,30", 8}
 // clang-format on

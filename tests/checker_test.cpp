@@ -1,5 +1,6 @@
 // vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
 // status and its command line.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -84,6 +85,31 @@ TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
                                "name 'com.example.qrreader', in another case\n");
 }
 
+// The sample opens with a long comment that shows elements, quotes and all,
+// as real files do: a raw '&' further on is still found where it stands,
+// and so is every record before it.
+TEST_F(Checker, FindsARawAmpersandInTheSampleWhereItStands) {
+    std::ifstream in(VESK_SAMPLE_PATH, std::ios::binary);
+    std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = sample.find("qrreader\"") + 2;
+    ASSERT_EQ(sample.substr(at - 2, 2), "qr");
+    sample.insert(at, "&");
+    const size_t lineStart = sample.rfind('\n', at) + 1;
+    const std::string place =
+            std::to_string(std::count(sample.begin(), sample.begin() + at, '\n') + 1) + ":" +
+            std::to_string(at - lineStart + 1);
+    const std::string path = write(sample);
+    ToolRun run = check({"-q", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              path + ": 3 Package elements, 3 records; 0 EvictedPackage elements, 0 records\n");
+    EXPECT_EQ(run.err,
+              prefixed(path, {place + ": error: malformed XML: not well-formed (invalid "
+                                      "token); nothing after it is loaded",
+                              place + ": note: this '&' starts no entity; write '&amp;' for "
+                                      "the character"}));
+}
+
 TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
     std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")));
     ToolRun run = check({path, "--lookup", "com.a"});
@@ -110,6 +136,53 @@ TEST_P(DiagnosticTable, GivesEachDiagnosticWhereItStands) {
     ToolRun run = check(args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, prefixed(path, c.diagnostics) + prefixed(path, c.lookupNotes));
+}
+
+// The case's file with a comment line put on top, where a comment may
+// stand: after a byte-order mark and after the declaration's line, in the
+// file's own UTF-16 where it is one. *line is the line the comment takes.
+std::string withCommentOnTop(const std::string& content, unsigned long* line) {
+    const bool utf16 = content.compare(0, 2, "\xff\xfe") == 0;
+    auto encoded = [utf16](const std::string& text) {
+        if (!utf16) return text;
+        std::string wide;
+        for (char c : text) wide += std::string{c, '\0'};
+        return wide;
+    };
+    size_t at = content.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : utf16 ? 2 : 0;
+    *line = 1;
+    if (content.compare(at, encoded("<?xml").size(), encoded("<?xml")) == 0) {
+        at = content.find(encoded("\n"), at) + encoded("\n").size();
+        *line = 2;
+    }
+    return content.substr(0, at) + encoded("<!-- Camera profiles of this device. -->\n") +
+           content.substr(at);
+}
+
+// "LINE:COLUMN: ..." a line further down, where it stands at line or below.
+std::vector<std::string> movedDown(const std::vector<std::string>& lines, unsigned long line) {
+    std::vector<std::string> moved;
+    for (const std::string& text : lines) {
+        const size_t colon = text.find(':');
+        const unsigned long at = std::stoul(text.substr(0, colon));
+        moved.push_back(at < line ? text : std::to_string(at + 1) + text.substr(colon));
+    }
+    return moved;
+}
+
+// Nearly every real file opens with a comment: it changes nothing but the
+// lines.
+TEST_P(DiagnosticTable, GivesTheSameDiagnosticsALineDownUnderACommentOnTop) {
+    const vesk_test::DiagnosticCase& c = GetParam();
+    vesk_test::TempDir dir;
+    unsigned long line = 0;
+    std::string path = dir.write("profiles.xml", withCommentOnTop(c.content, &line));
+    std::vector<std::string> args = {"-q", path};
+    args.insert(args.end(), c.lookups.begin(), c.lookups.end());
+    ToolRun run = check(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, prefixed(path, movedDown(c.diagnostics, line)) +
+                               prefixed(path, movedDown(c.lookupNotes, line)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiagnosticTable, ::testing::ValuesIn(vesk_test::diagnosticCases()),

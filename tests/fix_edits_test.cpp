@@ -122,6 +122,35 @@ const std::vector<EditCase>& editCases() {
              "+line B\n line 3\n line 4\n line 5\n line 6\n line 7\n-line 8\n+line H\n"
              " line 9\n line 10\n line 11\n@@ -15,6 +15,6 @@\n line 15\n line 16\n line 17\n"
              "-line 18\n+line XVIII\n line 19\n line 20\n"},
+            // diff -u joins hunks whose contexts meet: six unchanged lines
+            // between two edits are both contexts, seven are not.
+            {"six unchanged lines between two edits make one hunk",
+             kLong,
+             {{26, 27, "FOUR"}, {76, 78, "ELEVEN"}},
+             numbered(1, 3) + "line FOUR\n" + numbered(5, 10) + "line ELEVEN\n" + numbered(12, 20),
+             "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,14 +1,14 @@\n line 1\n line 2\n"
+             " line 3\n-line 4\n+line FOUR\n line 5\n line 6\n line 7\n line 8\n line 9\n"
+             " line 10\n-line 11\n+line ELEVEN\n line 12\n line 13\n line 14\n"},
+            {"seven unchanged lines between two edits make two hunks",
+             kLong,
+             {{26, 27, "FOUR"}, {84, 86, "TWELVE"}},
+             numbered(1, 3) + "line FOUR\n" + numbered(5, 11) + "line TWELVE\n" + numbered(13, 20),
+             "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,7 +1,7 @@\n line 1\n line 2\n"
+             " line 3\n-line 4\n+line FOUR\n line 5\n line 6\n line 7\n@@ -9,7 +9,7 @@\n"
+             " line 9\n line 10\n line 11\n-line 12\n+line TWELVE\n line 13\n line 14\n"
+             " line 15\n"},
+            // A side with no line is numbered as diff -u numbers it: by the
+            // line before it, 0 at the start.
+            {"a file emptied whole has a new side of no line",
+             "a\nb\n",
+             {{0, 4, ""}},
+             "",
+             "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -1,2 +0,0 @@\n-a\n-b\n"},
+            {"text put into an empty file has an old side of no line",
+             "",
+             {{0, 0, "a\n"}},
+             "a\n",
+             "--- a/profiles.xml\n+++ b/profiles.xml\n@@ -0,0 +1 @@\n+a\n"},
             {"lines added shift the later hunk",
              kLong,
              {{12, 13, "2\nline 2a"}, {132, 134, "X"}},

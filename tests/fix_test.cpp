@@ -1,6 +1,7 @@
 // The checker's fix-its end to end: each kind as clang's parseable line, the
 // bytes --fix writes, what the re-check still says, and a second --fix that
 // changes nothing; where no fix is plain, none is offered.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,45 @@ std::vector<FixCase> fixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
                   " fpsRange=\"5,30\"/>\n"),
              0},
+            // Two slips from a ten-letter name are still a slip.
+            {"attribute_two_slips_from_its_name",
+             file("<EvictedPackage comingnm=\"a\" stillname=\"b\"/>\n"),
+             {"{2:17-2:25}:\"comingname\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            {"blanks_in_a_frame_rate_range",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"5, 30\"/>\n"),
+             {"{2:102-2:107}:\"5,30\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"5,30\"/>\n"),
+             0},
+            // Malformed XML whose meaning is plain: the quotes a word
+            // processor puts around a value, a closing quote typed curly,
+            // blank lines before the declaration.
+            {"curly_quotes_around_a_value",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\xe2\x80\x9c"
+                  "5,30\xe2\x80\x9d/>\n"),
+             {"{2:101-2:104}:\"\\\"\"", "{2:108-2:111}:\"\\\"\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"5,30\"/>\n"),
+             0},
+            {"closing_quote_typed_curly",
+             file("<EvictedPackage comingname=\"a\xe2\x80\x9d stillname=\"b\"/>\n"),
+             {"{2:30-2:33}:\"\\\"\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            // Each fix brings out the next fault, which the next round
+            // mends: Expat stops at the first of them.
+            {"one_fix_brings_out_the_next",
+             "\n\n<?xml version=\"1.0\"?>\n" + file("<EvictedPackage comingname=\xe2\x80\x9c"
+                                                    "a\xe2\x80\x9d stillName=\xe2\x80\x98"
+                                                    "b\xe2\x80\x99/>\n"),
+             {"{1:1-3:1}:\"\""},
+             "<?xml version=\"1.0\"?>\n" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
             // Every fault of a rejected element is named and mended in one
             // run, the diff included: names first, then what they uncover.
             {"every_fault_of_a_rejected_element",
@@ -144,6 +184,13 @@ std::vector<FixCase> fixCases() {
                   " supporptedPictureSizes=\"\" supportedPictureSizes=\"\"/>\n"
                   "<Package name=\"b\" supportedPreviewSizes=\"\"" +
                   sizes + " fpsRange=\"\"/>\n"),
+             {},
+             "",
+             1},
+            // 31,5 the other way round is no accepted range either.
+            {"no_fix_for_a_range_no_order_makes_accepted",
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
+                  " fpsRange=\"31,5\"/>\n"),
              {},
              "",
              1},
@@ -238,6 +285,28 @@ TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
     struct stat after = {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 0777, 0640u);
+}
+
+// A file that --fix has nothing to change in is not written at all: a
+// build that watches it, or a second hard link, sees no change.
+TEST(Fix, LeavesAFileWithNothingToFixUntouched) {
+    vesk_test::TempDir dir;
+    for (const std::string& content :
+         {file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+          file("<EvictedPackage comingname=\"a\" stillname=\"a\"/>\n<Other x=\"R&D\"/>\n")}) {
+        const std::string path = dir.write("profiles.xml", content);
+        const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+        struct stat before = {};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        check({"--fix", path});
+        struct stat after = {};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << content;
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << content;
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << content;
+        EXPECT_EQ(slurp(path), content);
+    }
 }
 
 // The README's file of mistakes, fixed, is the file the README's diff shows;

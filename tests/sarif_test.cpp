@@ -108,6 +108,8 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
              "  <package name=\"com.b\"></package>"},
             {"extra-attribute", "warning", 0, 9, 1, 10, 1, "lines\"/>\n",
              "lines\"/>\n</PackageProfiles>"},
+            {"extra-attribute", "warning", 0, 7, 23, 7, 26, "[x]",
+             "  <Package name=\"caf\xc3\xa9\t[x](1) \\ \"/>"},
             {"name-character", "error", 1, 1, 15, 0, 0, nullptr, nullptr},
     };
     Json::Value run = sampleRun();
@@ -200,7 +202,7 @@ TEST(Sarif, MessagesKeepEveryCharacterSafely) {
     EXPECT_EQ(run["results"][4]["message"]["text"].asString(),
               "name 'caf\xc3\xa9\\t\\[x\\](1) \\\\ \"\xef\xbf\xbd' holds U+0009, a blank, control "
               "or non-ASCII character; no package name does.");
-    EXPECT_EQ(run["results"][9]["message"]["text"].asString(),
+    EXPECT_EQ(run["results"][10]["message"]["text"].asString(),
               "name 'caf\xef\xbf\xbd' holds U+00E9, a blank, control or non-ASCII character; no "
               "package name does.");
 }

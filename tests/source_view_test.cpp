@@ -65,6 +65,13 @@ const std::vector<RenderCase>& renderCases() {
              Level::kError, true, 160,
              kRejected + spaces(8) + "<Package naem=\"com.a\"/>\n" + spaces(17) + "^~~~\n" +
                      spaces(17) + "name\n"},
+            // Tabs after text run to the next multiple of 8, not 8 on.
+            {"a tab within the line runs to the next stop", "<A\tb=\"1\"\t c=\"2\"/>\n",
+             diagnostic(DiagId::extra_attribute, 1, 11, 10, 5, {"c"}), Level::kWarning, true, 160,
+             "p.xml:1:11: warning: attribute 'c' after the required ones is ignored "
+             "[-Wextra-attribute]\n"
+             "<A" + spaces(6) +
+                     "b=\"1\"" + spaces(3) + " c=\"2\"/>\n" + spaces(17) + "^~~~~\n"},
             {"a control character is shown escaped and the caret stays after it",
              "<Package\x01 name=\"a\"/>\n",
              diagnostic(DiagId::extra_attribute, 1, 11, 10, 8, {"name"}), Level::kWarning, true,

@@ -65,6 +65,10 @@ std::vector<Diagnostic> profileDiagnostics() {
                       {"lookup", "com.b", "package", "name", "Package"}));
     // A fault that takes its line's end.
     list.push_back(at(DiagId::extra_attribute, 9, 1, 227, 9, {"lines"}));
+    // After a two-byte character, where a column of bytes would be one more.
+    Diagnostic afterAccent = at(DiagId::extra_attribute, 7, 23, 193, 3, {"[x]"});
+    afterAccent.at.byteColumn = 24;
+    list.push_back(afterAccent);
     return list;
 }
 

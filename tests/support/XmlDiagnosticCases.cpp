@@ -10,6 +10,13 @@ namespace vesk_test {
 namespace {
 
 const char kStopped[] = "loading stopped at this malformed XML, before the end of the file";
+const char kInvalidToken[] =
+        "error: malformed XML: not well-formed (invalid token); nothing after it is loaded";
+
+// What nearly every real file opens with, a '<', quotes and a "/>" in it
+// included: a fault after it is still found where it stands.
+const std::string kHeader =
+        "<!-- Profiles of this device, one <Package name=\"...\"/> per app. -->\n";
 
 }  // namespace
 
@@ -179,6 +186,134 @@ std::vector<DiagnosticCase> xmlCases() {
              {"2:1249: error: malformed XML: not well-formed (invalid token); nothing after it "
               "is loaded"},
              {std::string("2:1249: note: lookup com.b: ") + kStopped},
+             1,
+             true},
+
+            // After a comment, each fault is found where it stands: the
+            // comment closed before it and is no part of it.
+            {"xml_raw_ampersand_after_a_comment",
+             "<!-- c -->\n<a b=\"x & y\"/>\n",
+             {},
+             {std::string("2:9: ") + kInvalidToken,
+              "2:9: note: this '&' starts no entity; write '&amp;' for the character"},
+             {},
+             1,
+             true},
+            {"xml_no_break_space_between_attributes_after_a_comment",
+             kHeader + caseFile("  <Package name=\"com.a\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
+             {},
+             {std::string("3:24: ") + kInvalidToken,
+              "3:24: note: U+00A0 may not stand between attributes"},
+             {},
+             1,
+             true},
+            // GB18030 bytes, as a Chinese editor saves them.
+            {"xml_gb18030_bytes_after_a_comment",
+             kHeader + caseFile("  <Package name=\"\xd6\xd0\xce\xc4\"/>\n"),
+             {},
+             {std::string("3:18: ") + kInvalidToken,
+              "3:18: note: byte 0xD6 is not UTF-8, which the file is read as; save it as UTF-8, "
+              "or declare the encoding it is written in"},
+             {},
+             1,
+             true},
+            // Quotes that a wiki page or a word processor put around a value.
+            {"xml_curly_quotes_around_a_value",
+             kHeader + caseFile("  <Package name=\"com.a\" fpsRange=\xe2\x80\x9c"
+                                "15,15\xe2\x80\x9d/>\n"),
+             {},
+             {std::string("3:34: ") + kInvalidToken,
+              "3:34: note: U+201C is no quote to XML; type a straight '\"' around the value"},
+             {},
+             1,
+             true},
+            // The value runs on to the next attribute's quote; Expat gives
+            // up a line later, and the note shows where the quote opened.
+            {"xml_value_left_open",
+             kHeader + caseFile("  <Package name=\"com.example.maps\n"
+                                "           supportedPreviewSizes=\"1920x1080\" "
+                                "supportedVideoSizes=\"\"\n"
+                                "           supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
+             {},
+             {std::string("4:35: ") + kInvalidToken,
+              "3:17: note: the value of 'name' opened here has no closing quote"},
+             {},
+             1,
+             true},
+            // It runs on into the next tag, whose '<' no value may hold, or
+            // to the end of the file; a curly quote typed for its closing one.
+            {"xml_value_running_into_the_next_tag",
+             kHeader + caseFile("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b/>\n"),
+             {},
+             {std::string("4:1: ") + kInvalidToken,
+              "3:48: note: the value of 'stillname' opened here has no closing quote"},
+             {},
+             1,
+             true},
+            {"xml_value_left_open_at_the_end_of_the_file",
+             kHeader + "<CamProfiles>\n  <Package name=\"com.a",
+             {},
+             {"3:3: error: malformed XML: unclosed token; nothing after it is loaded",
+              "3:17: note: the value of 'name' opened here has no closing quote"},
+             {},
+             1,
+             true},
+            {"xml_value_closed_by_a_curly_quote",
+             kHeader + caseFile("  <Package name=\"com.a\xe2\x80\x9d/>\n"),
+             {},
+             {std::string("4:1: ") + kInvalidToken,
+              "3:17: note: the value of 'name' opened here has no closing quote"},
+             {},
+             1,
+             true},
+            // A comment whose "-->" lost a hyphen runs on to the next one.
+            {"xml_comment_left_open",
+             "<!-- Profiles of this device ->\n" +
+                     caseFile("  <!-- the vendor's camera -->\n" + casePackage("com.a")),
+             {},
+             {std::string("3:5: ") + kInvalidToken,
+              "3:5: note: '--' may not stand inside a comment",
+              "1:1: note: the comment opened here is not closed: its '-->' is missing"},
+             {},
+             1,
+             true},
+            {"xml_comment_left_open_at_the_end_of_the_file",
+             kHeader + "<CamProfiles>\n" + casePackage("com.a") + "  <!-- end of the profiles\n",
+             {},
+             {"4:3: error: malformed XML: unclosed token; nothing after it is loaded",
+              "4:3: note: the comment opened here is not closed: its '-->' is missing"},
+             {},
+             1,
+             true},
+            // A '&' in a comment is no fault; the byte after it is.
+            {"xml_ampersand_in_a_comment_is_no_fault",
+             kHeader + caseFile("  <!-- R&D's caf\xe9 -->\n"),
+             {},
+             {std::string("3:17: ") + kInvalidToken,
+              "3:17: note: byte 0xE9 is not UTF-8, which the file is read as; save it as UTF-8, "
+              "or declare the encoding it is written in"},
+             {},
+             1,
+             true},
+            // A '>' in an earlier value does not end the tag.
+            {"xml_greater_than_in_a_value_before_the_fault",
+             kHeader + caseFile("  <Package name=\"a>b\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
+             {},
+             {std::string("3:22: ") + kInvalidToken,
+              "3:22: note: U+00A0 may not stand between attributes"},
+             {},
+             1,
+             true},
+            // The entity the document declares is none of the fault.
+            {"xml_undefined_entity_beside_a_declared_one",
+             kHeader + "<!DOCTYPE CamProfiles [\n  <!ENTITY vendor \"com.vendor\">\n]>\n" +
+                     caseFile("  <Package name=\"&vendor;.camera\" "
+                              "supportedPreviewSizes=\"&nbsp;\"/>\n"),
+             {},
+             {"6:58: error: malformed XML: undefined entity; nothing after it is loaded",
+              "6:58: note: '&nbsp;' is not defined; XML defines only &amp; &lt; &gt; &quot; "
+              "&apos; (write &#160; for a no-break space)"},
+             {},
              1,
              true},
     };

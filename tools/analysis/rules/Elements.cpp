@@ -102,6 +102,24 @@ bool reversedFpsRange(const std::string& text, std::string* accepted) {
     return true;
 }
 
+// The accepted range a typed range plainly means: the same numbers
+// without the blanks a hand puts after a comma ("5, 30"), or in the other
+// order ("30,5"). Never from a value that holds a reference, whose bytes
+// are not its text.
+bool plainFpsRange(const std::string& typed, std::string* accepted) {
+    if (typed.find('&') != std::string::npos) return false;
+    std::string compact;
+    for (char c : typed) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+    }
+    if (compact.empty()) return false;
+    if (compact != typed && isFpsRange(compact)) {
+        *accepted = compact;
+        return true;
+    }
+    return reversedFpsRange(compact, accepted);
+}
+
 }  // namespace
 
 Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
@@ -237,8 +255,8 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
                 diagnosticAt(DiagId::note_fps_range, fps.at, {fps.name, fpsRangeList(), fps.value},
                              fps.hasOffsets() ? fps.name.size() : 0);
         std::string accepted;
-        if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
-            bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {
+        if (fps.hasOffsets() &&
+            plainFpsRange(bytesBetween(scan, fps.valueBegin, fps.valueEnd), &accepted)) {
             note.fixits.push_back({fps.valueBegin, fps.valueEnd, accepted});
         }
         error.notes.push_back(std::move(note));

@@ -2,6 +2,10 @@
 // bytes show it, with a note on how to mend it.
 #include <string.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <android-base/stringprintf.h>
 #include <expat.h>
 
@@ -35,15 +39,197 @@ bool isPredefined(const std::string& name) {
     return false;
 }
 
-// Where the markup or the text that holds the error begins: just after the
-// last '>' or at the last '<' before it.
-size_t constructStart(const std::string& bytes, size_t errorOffset) {
-    size_t end = std::min(errorOffset, bytes.size());
-    for (size_t i = end; i > 0; i--) {
-        if (bytes[i - 1] == '<') return i - 1;
-        if (bytes[i - 1] == '>') return i;
+// Where the construct that holds the error begins. Expat took everything
+// before scan.closedBefore whole, so no comment, tag or value there is the
+// fault; text holds no '<', so the first '<' from there starts the markup
+// at the error, and without one the error stands in text.
+size_t openConstructStart(const ProfileScan& scan, size_t errorOffset) {
+    const std::string& bytes = scan.bytes;
+    const size_t end = std::min(errorOffset + 1, bytes.size());
+    const size_t from = std::min(scan.closedBefore, end);
+    const void* markup = memchr(bytes.data() + from, '<', end - from);
+    return markup == nullptr ? from
+                             : static_cast<size_t>(static_cast<const char*>(markup) - bytes.data());
+}
+
+// Where Expat stopped, and where the construct it stopped in begins.
+struct ErrorSite {
+    size_t offset;
+    size_t open;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A quoted value of a start tag, as Expat reads it: from its quote to the
+// next of the same.
+struct TagValue {
+    size_t nameBegin = kNoOffset;  // of the attribute name before its '='
+    size_t nameEnd = kNoOffset;
+    size_t open = 0;           // the opening quote
+    size_t close = kNoOffset;  // the closing one; kNoOffset while still open
+};
+
+// The values of the start tag at start, up to its '>' or limit, and where
+// that is in *end; false when the bytes there are no start tag.
+bool tagValues(const std::string& bytes, size_t start, size_t limit, std::vector<TagValue>* values,
+               size_t* end = nullptr) {
+    limit = std::min(limit, bytes.size());
+    if (end != nullptr) *end = limit;
+    if (start + 1 >= limit || bytes[start] != '<' || !isNameByte(bytes[start + 1]) ||
+        bytes[start + 1] == '-' || bytes[start + 1] == '.') {
+        return false;
+    }
+    size_t i = start + 1;
+    while (i < limit && isNameByte(bytes[i])) i++;
+    size_t nameBegin = kNoOffset, nameEnd = kNoOffset;
+    for (; i < limit; i++) {
+        const char c = bytes[i];
+        if (c == '>') {
+            if (end != nullptr) *end = i;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            TagValue value;
+            value.nameBegin = nameBegin;
+            value.nameEnd = nameEnd;
+            value.open = i;
+            const void* close = memchr(bytes.data() + i + 1, c, limit - i - 1);
+            if (close != nullptr) {
+                value.close = static_cast<size_t>(static_cast<const char*>(close) - bytes.data());
+            }
+            values->push_back(value);
+            if (close == nullptr) return true;
+            i = value.close;
+            nameBegin = nameEnd = kNoOffset;
+        } else if (isNameByte(c) && !isNameByte(bytes[i - 1])) {
+            nameBegin = i;
+            while (i + 1 < limit && isNameByte(bytes[i + 1])) i++;
+            nameEnd = i + 1;
+        }
+    }
+    return true;
+}
+
+// Whether offset stands in the start tag at start, after its name and
+// outside any quoted value: between its attributes.
+bool betweenAttributes(const std::string& bytes, size_t start, size_t offset) {
+    std::vector<TagValue> values;
+    size_t end = 0;
+    if (!tagValues(bytes, start, offset, &values, &end) || end != std::min(offset, bytes.size())) {
+        return false;
+    }
+    size_t i = start + 1;
+    while (i < offset && isNameByte(bytes[i])) i++;
+    return i < offset && (values.empty() || values.back().close != kNoOffset);
+}
+
+// The quotes a word processor, a wiki page or an input method puts around
+// a text, none of which XML takes for one.
+const uint32_t kNotQuotes[] = {0x201C, 0x201D, 0x201E, 0x201F, 0x2018, 0x2019, 0x201A,
+                               0x201B, 0x00AB, 0x00BB, 0x2033, 0x2032, 0xFF02, 0xFF07};
+
+// The length of such a quote at bytes[i], or 0.
+size_t notAQuoteAt(const std::string& bytes, size_t i) {
+    uint32_t point = 0;
+    size_t length = i < bytes.size() ? decodeUtf8(bytes, i, bytes.size(), &point) : 0;
+    for (uint32_t quote : kNotQuotes) {
+        if (point == quote) return length;
     }
     return 0;
+}
+
+// Whether what follows a value's closing quote at i lets the tag go on.
+bool endsAValue(const std::string& bytes, size_t i) {
+    return i >= bytes.size() || isBlank(bytes[i]) || bytes[i] == '/' || bytes[i] == '>';
+}
+
+// A value that runs on from here: where its closing quote stands if it
+// was typed as another quote, as in "15,15”; else kNoOffset.
+size_t typedClosingQuote(const std::string& bytes, size_t from, size_t end, size_t* length) {
+    for (size_t i = from; i < end && bytes[i] != '\n' && bytes[i] != '\r'; i++) {
+        *length = notAQuoteAt(bytes, i);
+        if (*length != 0 && endsAValue(bytes, i + *length)) return i;
+    }
+    return kNoOffset;
+}
+
+// A value quoted with a character XML does not take for a quote: the
+// error stands where its quote must. The other quote of the pair, curly or
+// straight, on the same line and before anything that would end the tag,
+// makes the fix plain.
+bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length, uint32_t point,
+                   Diagnostic* error) {
+    const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t offset = site.offset;
+    if (!betweenAttributes(bytes, start, offset)) return false;
+    size_t before = offset;
+    while (before > start && isBlank(bytes[before - 1])) before--;
+    if (before == start || bytes[before - 1] != '=') return false;
+    Diagnostic note =
+            diagnosticAt(DiagId::note_not_a_quote, error->at, {codePointName(point)}, length);
+    for (size_t i = offset + length; i < bytes.size(); i++) {
+        const char c = bytes[i];
+        if (c == '<' || c == '>' || c == '=' || c == '\'' || c == '\n' || c == '\r') break;
+        const size_t closing = c == '"' ? 1 : notAQuoteAt(bytes, i);
+        if (closing == 0) continue;
+        if (!endsAValue(bytes, i + closing)) break;
+        note.fixits.push_back({offset, offset + length, "\""});
+        if (c != '"') note.fixits.push_back({i, i + closing, "\""});
+        break;
+    }
+    error->notes.push_back(std::move(note));
+    return true;
+}
+
+// A value whose closing quote is missing runs on: to a '<', which no value
+// may hold, or to the end of the file; or it takes in the next attribute's
+// name and '=' and ends at that one's opening quote, and the error comes
+// right after it.
+bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
+    const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
+    std::vector<TagValue> values;
+    if (!tagValues(bytes, start, errorOffset, &values) || values.empty()) return false;
+    const TagValue& value = values.back();
+    size_t end = errorOffset;
+    if (value.close == kNoOffset) {
+        if (errorOffset < bytes.size() && bytes[errorOffset] != '<') return false;
+    } else {
+        if (value.close + 1 != errorOffset || errorOffset >= bytes.size() ||
+            !isNameByte(bytes[errorOffset])) {
+            return false;
+        }
+        // "...maps\n    supportedPreviewSizes=" before the quote.
+        size_t i = value.close;
+        while (i > value.open + 1 && isBlank(bytes[i - 1])) i--;
+        if (i == value.open + 1 || bytes[i - 1] != '=') return false;
+        i--;
+        while (i > value.open + 1 && isBlank(bytes[i - 1])) i--;
+        const size_t nameEnd = i;
+        while (i > value.open + 1 && isNameByte(bytes[i - 1])) i--;
+        if (i == nameEnd || i == value.open + 1 || !isBlank(bytes[i - 1])) return false;
+        end = i;
+    }
+    if (value.nameBegin == kNoOffset) return false;
+    const std::string name = bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
+    Diagnostic note = diagnosticAt(DiagId::note_unclosed_value, scan.locate(value.open), {name}, 1);
+    size_t length = 0;
+    size_t typed = typedClosingQuote(bytes, value.open + 1, end, &length);
+    if (typed != kNoOffset) {
+        note.fixits.push_back({typed, typed + length, std::string(1, bytes[value.open])});
+    }
+    error->notes.push_back(std::move(note));
+    return true;
+}
+
+// A comment whose "-->" is missing runs on until a "--" further on, the
+// next comment's "<!--" or the end of the file.
+Diagnostic commentLeftOpen(const ProfileScan& scan, size_t start) {
+    return diagnosticAt(DiagId::note_unclosed_comment, scan.locate(start), {}, 4);
 }
 
 void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t length) {
@@ -51,16 +237,28 @@ void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t le
     error->length = length;
 }
 
-// A reference to an entity XML does not define: Expat names the start tag
+bool isDeclared(const ProfileScan& scan, const std::string& name) {
+    return isPredefined(name) ||
+           std::find(scan.declaredEntities.begin(), scan.declaredEntities.end(), name) !=
+                   scan.declaredEntities.end();
+}
+
+// A reference to an entity nothing declares: Expat names the start tag
 // that holds it, or the reference itself in text.
 bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
-    for (size_t i = from; i < bytes.size() && i < from + kLookAhead; i++) {
+    size_t end = std::min(from + 1, bytes.size());
+    if (from < bytes.size() && bytes[from] == '<') {
+        // To the tag's end: a reference in a later element is not this one.
+        std::vector<TagValue> values;
+        if (!tagValues(bytes, from, from + kLookAhead, &values, &end)) return false;
+    }
+    for (size_t i = from; i < end; i++) {
         if (bytes[i] != '&') continue;
         size_t length = referenceLength(bytes, i);
         if (length == 0 || bytes[i + 1] == '#') continue;
         std::string name = bytes.substr(i + 1, length - 2);
-        if (isPredefined(name)) continue;
+        if (isDeclared(scan, name)) continue;
         moveTo(scan, i, error, length);
         error->notes.push_back(
                 diagnosticAt(DiagId::note_undefined_entity, error->at, {name}, length));
@@ -69,12 +267,16 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
     return false;
 }
 
-// A '&' that starts no reference, in the tag or text before the error:
-// Expat only sees it go wrong further on.
-bool rawAmpersand(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
+// A '&' that starts no reference, in the tag or text that holds the error:
+// Expat only sees it go wrong further on. In a comment, a processing
+// instruction or a declaration a '&' is no fault.
+bool rawAmpersand(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
+    if (bytes.compare(start, 2, "<!") == 0 || bytes.compare(start, 2, "<?") == 0) return false;
     size_t end = std::min(errorOffset + 1, bytes.size());
-    for (size_t i = constructStart(bytes, errorOffset); i < end; i++) {
+    for (size_t i = start; i < end; i++) {
         if (bytes[i] != '&' || referenceLength(bytes, i) != 0) continue;
         moveTo(scan, i, error, 1);
         Diagnostic note = diagnosticAt(DiagId::note_raw_ampersand, error->at, {}, 1);
@@ -84,44 +286,34 @@ bool rawAmpersand(const ProfileScan& scan, size_t errorOffset, Diagnostic* error
     return false;
 }
 
-// "--" inside a comment; Expat names the character after it.
-bool doubleHyphen(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
+// "--" inside the comment that holds the error; Expat names the character
+// after it. When the "--" opens the next comment, this one's "-->" is what
+// is missing.
+bool doubleHyphen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
-    size_t open = bytes.rfind("<!--", errorOffset);
-    if (open == std::string::npos) return false;
-    size_t hyphens = bytes.find("--", open + 4);
-    if (hyphens == std::string::npos || hyphens > errorOffset) return false;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
+    if (bytes.compare(start, 4, "<!--") != 0) return false;
+    size_t hyphens = bytes.find("--", start + 4);
+    if (hyphens == std::string::npos || hyphens + 2 > errorOffset ||
+        bytes.compare(hyphens, 3, "-->") == 0) {
+        return false;
+    }
     moveTo(scan, hyphens, error, 2);
     error->notes.push_back(diagnosticAt(DiagId::note_double_hyphen, error->at, {}, 2));
+    if (bytes.compare(hyphens - 2, 4, "<!--") == 0) {
+        error->notes.push_back(commentLeftOpen(scan, start));
+    }
     return true;
 }
 
-// Whether offset stands in a start tag, after its name and outside any
-// quoted value: between its attributes.
-bool betweenAttributes(const std::string& bytes, size_t offset) {
-    size_t start = constructStart(bytes, offset);
-    if (start >= offset || bytes[start] != '<' || start + 1 >= bytes.size() ||
-        !isNameByte(bytes[start + 1]) || bytes[start + 1] == '-' || bytes[start + 1] == '.') {
-        return false;
-    }
-    size_t i = start + 1;
-    while (i < offset && isNameByte(bytes[i])) i++;
-    if (i >= offset) return false;
-    char quote = '\0';
-    for (; i < offset; i++) {
-        if (quote == '\0' && (bytes[i] == '"' || bytes[i] == '\'')) {
-            quote = bytes[i];
-        } else if (bytes[i] == quote) {
-            quote = '\0';
-        }
-    }
-    return quote == '\0';
-}
-
 // A character that may not stand where it does: a byte that is no UTF-8,
-// a control character, or another character between a tag's attributes.
-bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
+// a control character, a quote XML does not take where a value's quote
+// must stand, or another character between a tag's attributes.
+bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes;
+    const size_t start = site.open;
+    const size_t errorOffset = site.offset;
     if (errorOffset >= bytes.size()) return false;
     unsigned char c = static_cast<unsigned char>(bytes[errorOffset]);
     if (c >= 0x20 && c < 0x80) return false;
@@ -134,7 +326,10 @@ bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* e
     } else if (point < 0x20) {
         error->notes.push_back(diagnosticAt(DiagId::note_forbidden_character, error->at,
                                             {codePointName(point)}, length));
-    } else if (betweenAttributes(bytes, errorOffset)) {
+    } else if (notAQuoteAt(bytes, errorOffset) != 0 &&
+               quoteNotTaken(scan, site, length, point, error)) {
+        return true;
+    } else if (betweenAttributes(bytes, start, errorOffset)) {
         error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
                                             {codePointName(point)}, length));
     } else {
@@ -142,6 +337,22 @@ bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* e
         return false;
     }
     return true;
+}
+
+// A declaration after nothing but blanks (and a byte-order mark): the
+// blanks go.
+void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* error) {
+    Diagnostic note = diagnosticAt(DiagId::note_declaration_not_first, error->at, {});
+    const std::string& bytes = scan.bytes;
+    const size_t begin = bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    if (offset != kNoOffset && scan.readable && offset > begin && offset < bytes.size() &&
+        bytes.compare(offset, 5, "<?xml") == 0 &&
+        std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank)) {
+        note.length = 5;
+        note.fixits.push_back({begin, offset, ""});
+    }
+    error->notes.push_back(std::move(note));
 }
 
 // The encoding the declaration names. Expat stops before it reports an
@@ -172,6 +383,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
     Diagnostic error = diagnosticAt(DiagId::malformed_xml, scan.errorAt, {scan.error});
     const size_t offset = scan.errorAt.offset;
     const bool bytesTell = scan.readable && offset != kNoOffset;
+    const ErrorSite site{offset, bytesTell ? openConstructStart(scan, offset) : 0};
     switch (static_cast<XML_Error>(scan.errorCode)) {
         case XML_ERROR_UNDEFINED_ENTITY:
             if (bytesTell) (void)undefinedEntity(scan, offset, &error);
@@ -179,7 +391,10 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_INVALID_TOKEN:
         case XML_ERROR_SYNTAX:
             if (!bytesTell) break;
-            if (doubleHyphen(scan, offset, &error) || rawAmpersand(scan, offset, &error)) break;
+            if (doubleHyphen(scan, site, &error) || rawAmpersand(scan, site, &error) ||
+                valueLeftOpen(scan, site, &error)) {
+                break;
+            }
             if (scan.bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) {
                 const bool declarationFollows = scan.bytes.compare(offset + 3, 5, "<?xml") == 0;
                 error.length = 3;
@@ -189,10 +404,10 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
                                                    error.at, {}, 3));
                 break;
             }
-            (void)invalidCharacter(scan, offset, &error);
+            (void)invalidCharacter(scan, site, &error);
             break;
         case XML_ERROR_MISPLACED_XML_PI:
-            error.notes.push_back(diagnosticAt(DiagId::note_declaration_not_first, error.at, {}));
+            declarationNotFirst(scan, bytesTell ? offset : kNoOffset, &error);
             break;
         case XML_ERROR_INCORRECT_ENCODING:
             if (scan.utf16) {
@@ -204,9 +419,17 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
             error.notes.push_back(diagnosticAt(DiagId::note_unknown_encoding, error.at,
                                                {declaredEncodingOf(scan)}));
             break;
+        case XML_ERROR_UNCLOSED_TOKEN:
+            // What is left open at the end is the token itself: a comment,
+            // or a tag whose value runs to the end.
+            if (bytesTell && scan.bytes.compare(site.open, 4, "<!--") == 0) {
+                error.notes.push_back(commentLeftOpen(scan, site.open));
+                break;
+            }
+            if (bytesTell && valueLeftOpen(scan, {scan.bytes.size(), site.open}, &error)) break;
+            [[fallthrough]];
         case XML_ERROR_TAG_MISMATCH:
         case XML_ERROR_NO_ELEMENTS:
-        case XML_ERROR_UNCLOSED_TOKEN:
             // The element to close is the innermost one still open.
             if (!scan.openAtError.empty()) {
                 const OpenElement& open = scan.openAtError.back();

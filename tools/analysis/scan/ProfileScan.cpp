@@ -88,6 +88,32 @@ bool currentBytes(XML_Parser parser, const ProfileScan& scan, size_t* offset, si
     return *offset + *count <= scan.bytes.size();
 }
 
+// Every event Expat reports is a construct it took whole, so the error
+// cannot stand before its end.
+void settle(XML_Parser parser, ProfileScan* scan) {
+    XML_Index index = XML_GetCurrentByteIndex(parser);
+    int count = XML_GetCurrentByteCount(parser);
+    if (index < 0 || count < 0) return;
+    size_t end = static_cast<size_t>(index) + static_cast<size_t>(count);
+    if (end <= scan->bytes.size()) scan->closedBefore = std::max(scan->closedBefore, end);
+}
+
+// Text, markup of the document type, processing instructions, comments:
+// everything no other handler takes. Internal entities are still expanded,
+// as the loader has them.
+void onOther(void* handlerArg, const XML_Char* /*text*/, int /*length*/) {
+    settle(static_cast<XML_Parser>(handlerArg), stateOf(handlerArg)->scan);
+}
+
+void onEntityDecl(void* handlerArg, const XML_Char* name, int isParameterEntity,
+                  const XML_Char* /*value*/, int /*valueLength*/, const XML_Char* /*base*/,
+                  const XML_Char* /*systemId*/, const XML_Char* /*publicId*/,
+                  const XML_Char* /*notationName*/) {
+    ProfileScan* scan = stateOf(handlerArg)->scan;
+    settle(static_cast<XML_Parser>(handlerArg), scan);
+    if (isParameterEntity == 0 && name != nullptr) scan->declaredEntities.emplace_back(name);
+}
+
 SourceLocation currentPosition(XML_Parser parser, const ProfileScan& scan) {
     XML_Index index = XML_GetCurrentByteIndex(parser);
     if (!scan.readable || index < 0 || static_cast<size_t>(index) > scan.bytes.size()) {
@@ -99,6 +125,7 @@ SourceLocation currentPosition(XML_Parser parser, const ProfileScan& scan) {
 void onXmlDecl(void* handlerArg, const XML_Char* /*version*/, const XML_Char* encoding,
                int /*standalone*/) {
     ProfileScan* scan = stateOf(handlerArg)->scan;
+    settle(static_cast<XML_Parser>(handlerArg), scan);
     if (encoding == nullptr) return;
     scan->declaredEncoding = encoding;
     if (strcasecmp(encoding, "UTF-8") != 0 && strcasecmp(encoding, "US-ASCII") != 0) {
@@ -129,6 +156,7 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
     XML_Parser parser = static_cast<XML_Parser>(handlerArg);
     ScanState* state = stateOf(handlerArg);
     ProfileScan* scan = state->scan;
+    settle(parser, scan);
     SourceLocation at = currentPosition(parser, *scan);
     if (!scan->hasRoot) {
         scan->hasRoot = true;
@@ -179,6 +207,7 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
 void onEndElement(void* handlerArg, const char* /*name*/) {
     XML_Parser parser = static_cast<XML_Parser>(handlerArg);
     ScanState* state = stateOf(handlerArg);
+    settle(parser, state->scan);
     if (state->open.empty()) return;
     size_t offset = 0, count = 0;
     if (state->kept.back() != kNoOffset) {
@@ -255,6 +284,8 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
     XML_UseParserAsHandlerArg(parser.get());
     XML_SetXmlDeclHandler(parser.get(), onXmlDecl);
     XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
+    XML_SetEntityDeclHandler(parser.get(), onEntityDecl);
+    XML_SetDefaultHandlerExpand(parser.get(), onOther);
 
     char buffer[512];
     for (;;) {

@@ -77,6 +77,13 @@ struct ProfileScan {
     bool markupAfterError = false;
     // The elements still open when the error came, outermost first.
     std::vector<OpenElement> openAtError;
+    // Just past the last construct Expat took whole before the error (a tag,
+    // a comment, text, a declaration): whatever stands before it had closed
+    // when the error came, so the fault lies in what starts here or later.
+    size_t closedBefore = 0;
+    // The general entities the document type declares, which a reference
+    // may name besides XML's own.
+    std::vector<std::string> declaredEntities;
 
     SourceLocation locate(size_t offset) const { return lines.locate(bytes, offset); }
 };
