@@ -408,8 +408,12 @@ def explain_analysis(paths, bp, reference, classes, log):
                 return at(paths, value)
         return None
 
+    def users_of(name, dependents):
+        return sorted({d for d, _ in dependents} | {m.name for m in bp.modules
+                                                    if m.name and m.name != name and find_value(bp, m, name)})
+
     for name, dependents in undefined.items():
-        users = [d for d, _ in dependents]
+        users = users_of(name, dependents)
         if gate and any(d == gate.name for d in users):
             value = find_value(bp, gate, name)
             said.append(
@@ -418,14 +422,16 @@ def explain_analysis(paths, bp, reference, classes, log):
                 f"filegroup (or another module) that gives the device's profile file, in an "
                 f"Android.bp of its own, or srcs must name a file of this directory")
         elif name in reference_names or own(name):
-            near = nearest(name, [n for n in defined if own(n)])
+            # The name that changed is one the project's own Android.bp
+            # does not have.
+            near = nearest(name, [n for n in defined if n not in reference_names]) or nearest(name, defined)
             if near:
                 where = defined[near].properties["name"].value
                 said.append(
                     f"{at(paths, where)}: error: \"{name}\" is a module of this project, and "
                     f"{paths.name} defines none of that name; the module of the nearest name is "
-                    f"\"{near}\", here: name it \"{name}\" again, or rename \"{name}\" in the "
-                    f"{len(set(users))} modules that depend on it ({listing(users)})")
+                    f"\"{near}\", here: name it \"{name}\" again, or rename \"{name}\" in "
+                    f"{listing(users)}, which depend on it")
             else:
                 said.append(
                     f"{reference_place(name, dependents) or paths.name}: error: \"{name}\" is a "
@@ -440,14 +446,15 @@ def explain_analysis(paths, bp, reference, classes, log):
                 + (f", the nearest of which is \"{near}\"" if near else "")
                 + "; if it is the device's own, a module of that name must be defined beside the project")
     for name, dependents in unlinkable.items():
-        users = [d for d, _ in dependents]
+        users = users_of(name, dependents)
         module = defined.get(name)
         if module is not None:
             prop = module.get("vendor")
             why = '"vendor: false"' if prop else 'it has no "vendor: true"'
             said.append(
                 f"{at(paths, prop or module)}: error: {name} is not a vendor module ({why}), so no "
-                f"vendor module can link it, and {listing(users)} do: make it \"vendor: true\" again")
+                f"vendor module can link it, and the vendor modules {listing(users)} link it: make it "
+                f"\"vendor: true\" again")
         elif name not in classes:
             said.append(
                 f"{reference_place(name, dependents) or paths.name}: note: \"{name}\" is a library of "
@@ -840,8 +847,10 @@ def depfile_inputs(depfile):
     return [w.replace("\\ ", " ") for w in re.findall(r"(?:\\ |\S)+", inputs) if w != "\\"]
 
 
-def compiler_includes(compiler):
-    """The compiler's own include directories, GCC's internal ones aside."""
+def compiler_includes(compiler, triple):
+    """The C and C++ library headers of the cross compiler's own target
+    directory (/usr/TRIPLE/include), or, for the host, its C++ library's;
+    not the multiarch /usr/include, which holds every packaged header."""
     result = run([compiler, "-xc++", "-E", "-v", "-"], stdin=subprocess.DEVNULL)
     lines = result.stderr.splitlines()
     try:
@@ -850,7 +859,8 @@ def compiler_includes(compiler):
     except ValueError:
         raise Failure(f"{compiler} names no include directories", result.stderr) from None
     dirs = [os.path.normpath(line.strip()) for line in lines[start:end]]
-    return [d for d in dirs if not d.startswith("/usr/lib/gcc") and d != "/usr/local/include"]
+    own = [d for d in dirs if d.startswith(f"/usr/{triple}/")]
+    return own or [d for d in dirs if "/c++/" in d]
 
 
 def rewrite_compile(words, arch, device_target, includes):
@@ -860,8 +870,11 @@ def rewrite_compile(words, arch, device_target, includes):
     i = 0
     while i < len(words):
         word = words[i]
-        if word.startswith("PWD="):
-            pass
+        if re.fullmatch(r"[A-Z_]+=.*", word) and not out:
+            # Soong's PWD=/proc/self/cwd, which with its -fdebug-prefix-map
+            # keeps the tree's own path out of the objects' debug
+            # information: the compiler is run with it as Soong runs it.
+            out.append(word)
         elif word.startswith("prebuilts/clang/") and word.endswith(("/clang++", "/clang")):
             out.append(os.path.basename(word))
         elif word == "-target":
@@ -927,7 +940,7 @@ def compile_sources(paths, role, manifest, device, places):
     work = []
     for name, arch, is_device in jobs:
         if arch.name not in includes:
-            includes[arch.name] = compiler_includes(f"{arch.triple}-g++")
+            includes[arch.name] = compiler_includes(f"{arch.triple}-g++", arch.triple)
         for obj in objects[(name, arch.name)]:
             argv = rewrite_compile(shlex.split(lines[obj]), arch, is_device, includes[arch.name])
             work.append((argv, obj))
@@ -940,7 +953,9 @@ def compile_sources(paths, role, manifest, device, places):
         if cache.take(argv, target, depfile):
             return None
         target.parent.mkdir(parents=True, exist_ok=True)
-        result = run(argv, cwd=paths.tree)
+        assignments = [w for w in argv if re.fullmatch(r"[A-Z_]+=.*", w) and argv.index(w) == 0]
+        env = dict(os.environ, **dict(a.split("=", 1) for a in assignments))
+        result = run(argv[len(assignments):], cwd=paths.tree, env=env)
         if result.returncode != 0:
             return result.stdout + result.stderr
         cache.keep(argv, target, depfile)
@@ -1062,13 +1077,11 @@ def check_links(paths, bp, reference, role, manifest, device, compiled, cmake, p
             listed |= listed_sources(reference, reference_module, paths.top)
         for lib in [m.name for m in role.libraries if m.name in {s for s, _ in bp.strings(module, "shared_libs")}]:
             have |= _with_suffixes(compiled_sources(lib, arch.name), paths.top)
-        makers = [p for p in programs if set(p.sources) & listed]
-        wanted = set().union(*(cmake_sources(cmake, p.name) for p in makers)) if makers else set()
-        missing = sorted(wanted - have)
-        if missing:
-            raise Failure(
-                f"{module.name} ({arch.name}) compiles no object of {' '.join(missing)}, which the CMake "
-                f"build compiles into {', '.join(p.artifact for p in makers)}")
+        makers = {p.artifact: cmake_sources(cmake, p.name) for p in programs if set(p.sources) & listed}
+        for source in sorted(set().union(*makers.values()) - have if makers else ()):
+            into = sorted(a for a, sources in makers.items() if source in sources)
+            raise Failure(f"{module.name} ({arch.name}) compiles no object of {source}, which the CMake "
+                          f"build compiles into {', '.join(into)}")
     return edges, {m.name for m, _ in jobs}
 
 
