@@ -302,6 +302,22 @@ def run_case(case, original):
     return True, "\n       ".join(said), log, ""
 
 
+def readme_faults(printed):
+    """What the README says of the check and of Android.bp, held to what the
+    check printed and what Android.bp defines."""
+    readme = (TOP / "README.md").read_text()
+    faults = []
+    summary = printed.strip().splitlines()[-1] if printed.strip() else ""
+    if f"\n{summary}\n" not in readme:
+        faults.append(f"the README does not show the line the check ends with:\n    {summary}")
+    start = readme.find("\n## In a device tree\n")
+    section = readme[start:readme.find("\n### ", start + 1)] if start >= 0 else ""
+    for module in blueprint.read(TOP / "Android.bp").modules:
+        if module.type not in ("cc_defaults", "filegroup") and f"`{module.name}`" not in section:
+            faults.append(f"the README's \"In a device tree\" does not name {module.type} `{module.name}`")
+    return faults
+
+
 def main():
     WORK.mkdir(parents=True, exist_ok=True)
     original = (TOP / "Android.bp").read_text()
@@ -316,7 +332,12 @@ def main():
     if first.returncode != 0:
         print(f"FAIL shipped: the check fails on Android.bp itself\n{first.stdout}{first.stderr}")
         return 1
-    failed = 0
+    readme = readme_faults(first.stdout)
+    for fault in readme:
+        print(f"FAIL README: {fault}")
+    if not readme:
+        print("ok   README: the check's summary as the check prints it, and every module of Android.bp")
+    failed = len(readme)
     with concurrent.futures.ThreadPoolExecutor(max_workers=PARALLEL) as pool:
         results = pool.map(lambda c: (c, run_case(c, original)), CASES)
         for case, (ok, said, log, why) in results:

@@ -372,8 +372,10 @@ def nearest(name, names):
     return close[0] if close else None
 
 
-def listing(names):
+def listing(names, most=4):
     names = sorted(set(names))
+    if len(names) > most:
+        return ", ".join(names[:most - 1]) + f" and {len(names) - most + 1} more"
     return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
 
 
@@ -777,7 +779,7 @@ def check_gate(paths, bp, role, manifest, installed, cmake, places):
         raise Failure(
             f"the gate {role.gate.name} lets a file with an error through: its command ignores the "
             f"checker's exit status",
-            f"{log}{cmd_at}: error: the gate's command exits 0 on {refused}, which the checker refuses "
+            f"{cmd_at}: error: the gate's command exits 0 on {refused}, which the checker refuses "
             f"(exit status 1): it ignores the checker's exit status and copies the file all the same; "
             f"copy only when the checker passes, joining the two with &&, as in "
             f"\"$(location vesk-camprofiles-check) --quiet $(in) && cp $(in) $(out)\"")
@@ -1210,8 +1212,8 @@ def main(argv):
     host_tools = " ".join(m.name for m in role.host_tools)
     print(f"{name}: bpfmt clean; Soong analysis passed for {arches} vendor variants, over every Android.bp "
           f"the platform's file finder finds in a tree holding the project, the stand-in platform and a "
-          f"second vendor project ({len(found)} files, {len(project_files)} of them the project's, every "
-          f"module of the checkout of the project's names); {vendor_path(top).lstrip('/')} installed only "
+          f"second vendor project ({len(found)} files, {len(project_files)} of them the project's; every "
+          f"module in the checkout has a name of the project's); {vendor_path(top).lstrip('/')} installed only "
           f"through the gate {role.gate.name}, whose command passes {shipped} and refuses a file with an "
           f"error, leaving no output; {compiled.count} objects compiled with Soong's lines, __ANDROID__ "
           f"defined, device-only code compiled for {arches} ({' '.join(compiled.device_only)}, with "
