@@ -471,6 +471,15 @@ def explain_analysis(paths, bp, reference, classes, log):
     return said
 
 
+@dataclasses.dataclass(frozen=True)
+class Analysis:
+    manifest: object  # the build.ninja Soong wrote
+    device: Device
+    places: Places
+    files: tuple  # every Android.bp of the tree, as the finder found them
+    project_files: tuple  # those of the project
+
+
 def analyse(paths, bp, reference):
     soong_build, finder = build_go_tools(paths)
     classes = lay_tree(paths)
@@ -494,9 +503,9 @@ def analyse(paths, bp, reference):
     if foreign:
         raise Failure(f"the checkout holds modules that are not this project's, which a platform "
                       f"build would read", "\n".join(foreign))
-    manifest = ninja_tools.Ninja(paths.tree, "out/soong/build.ninja")
-    project_files = [f for f in found if f.startswith(f"{PROJECT}/")]
-    return manifest, device_of(paths.soong / "soong.variables"), places, classes, found, project_files
+    return Analysis(ninja_tools.Ninja(paths.tree, "out/soong/build.ninja"),
+                    device_of(paths.soong / "soong.variables"), places, tuple(found),
+                    tuple(f for f in found if f.startswith(f"{PROJECT}/")))
 
 
 # Step 3 -------------------------------------------------------------------
@@ -521,7 +530,7 @@ def install_chain(manifest, target):
     return seen
 
 
-def explain_install(paths, bp, role, manifest, device, gated, wanted):
+def explain_install(paths, role, manifest, device, gated, wanted):
     """Nothing installs the file the library reads: which module should, and
     what it does instead."""
     reads = f"the library reads {wanted} and no other path"
@@ -545,9 +554,10 @@ def explain_install(paths, bp, role, manifest, device, gated, wanted):
         elif os.path.basename(got) != os.path.basename(rel):
             culprit = installer.get("filename") or installer.properties.get("name")
             fix = f"its filename must be \"{os.path.basename(rel)}\""
-        if culprit is not None or fix:
+        if fix:
             break
-    instead = f"it installs the file as /{listing(installed)}" if installed else "it installs nothing"
+    instead = f"it installs the file as {listing(['/' + p for p in installed])}" if installed else \
+        "it installs nothing"
     return (f"{at(paths, culprit or installer)}: error: nothing installs {wanted}, and {reads}: "
             f"{installer.type} \"{installer.name}\" should install it, and {instead}"
             + (f"; {fix}" if fix else ""))
@@ -594,7 +604,7 @@ def check_modules(paths, bp, role, manifest, device):
     gated = f"{intermediates(role.gate.name)}/gen/{os.path.basename(wanted)}"
     if installed not in targets:
         raise Failure(f"nothing installs {wanted}, the one path the library reads",
-                      explain_install(paths, bp, role, manifest, device, gated, wanted))
+                      explain_install(paths, role, manifest, device, gated, wanted))
     # The installed file is a copy of a copy; the first file in the chain
     # that is not a plain copy must be the gate's output.
     file = installed
@@ -867,17 +877,19 @@ def compiler_includes(compiler, triple):
 
 def rewrite_compile(words, arch, device_target, includes):
     """Soong's compile line with only what points into the absent prebuilts
-    and bionic replaced (the README's table)."""
+    and bionic replaced (the README's table): (its variables, its words).
+    Soong's PWD=/proc/self/cwd, which with its -fdebug-prefix-map keeps the
+    tree's own path out of the objects' debug information, is kept."""
+    env = {}
+    while words and re.fullmatch(r"[A-Z_]+=.*", words[0]):
+        name, _, value = words[0].partition("=")
+        env[name] = value
+        words = words[1:]
     out = []
     i = 0
     while i < len(words):
         word = words[i]
-        if re.fullmatch(r"[A-Z_]+=.*", word) and not out:
-            # Soong's PWD=/proc/self/cwd, which with its -fdebug-prefix-map
-            # keeps the tree's own path out of the objects' debug
-            # information: the compiler is run with it as Soong runs it.
-            out.append(word)
-        elif word.startswith("prebuilts/clang/") and word.endswith(("/clang++", "/clang")):
+        if word.startswith("prebuilts/clang/") and word.endswith(("/clang++", "/clang")):
             out.append(os.path.basename(word))
         elif word == "-target":
             i += 1
@@ -907,7 +919,7 @@ def rewrite_compile(words, arch, device_target, includes):
     kept = [w for w in out if "prebuilts/" in w or w.startswith("-B")]
     if kept:
         raise Failure(f"a compile line still points into the absent prebuilts: {kept[0]}")
-    return out
+    return env, out
 
 
 @dataclasses.dataclass(frozen=True)
@@ -944,23 +956,22 @@ def compile_sources(paths, role, manifest, device, places):
         if arch.name not in includes:
             includes[arch.name] = compiler_includes(f"{arch.triple}-g++", arch.triple)
         for obj in objects[(name, arch.name)]:
-            argv = rewrite_compile(shlex.split(lines[obj]), arch, is_device, includes[arch.name])
-            work.append((argv, obj))
+            env, argv = rewrite_compile(shlex.split(lines[obj]), arch, is_device, includes[arch.name])
+            work.append((env, argv, obj))
     cache = ObjectCache(paths.shared / "objects", paths.tree)
 
     def compile_one(item):
-        argv, obj = item
+        env, argv, obj = item
+        key = [f"{k}={v}" for k, v in sorted(env.items())] + argv
         target = paths.tree / obj
         depfile = target.with_name(target.name + ".d")
-        if cache.take(argv, target, depfile):
+        if cache.take(key, target, depfile):
             return None
         target.parent.mkdir(parents=True, exist_ok=True)
-        assignments = [w for w in argv if re.fullmatch(r"[A-Z_]+=.*", w) and argv.index(w) == 0]
-        env = dict(os.environ, **dict(a.split("=", 1) for a in assignments))
-        result = run(argv[len(assignments):], cwd=paths.tree, env=env)
+        result = run(argv, cwd=paths.tree, env=dict(os.environ, **env))
         if result.returncode != 0:
             return result.stdout + result.stderr
-        cache.keep(argv, target, depfile)
+        cache.keep(key, target, depfile)
         return None
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
@@ -973,7 +984,7 @@ def compile_sources(paths, role, manifest, device, places):
             if owners:
                 notes.append(f"check-device-build: note: {header} is exported by {owners[0]}; a module "
                              f"that includes it needs {owners[0]} in its shared_libs")
-        raise Failure("a source does not compile as the device build compiles it",
+        raise Failure("a source does not compile as the platform build compiles it, with Soong's line",
                       "\n".join([log.rstrip()] + notes))
 
     # What only a device compiles: every file of the project that tests
@@ -982,7 +993,7 @@ def compile_sources(paths, role, manifest, device, places):
     device_only = []
     for directory in ("src", "include", "tools", "tests", "fuzz"):
         for path in sorted((paths.top / directory).rglob("*")):
-            if path.is_file() and path.suffix in (".h", ".cpp", ".cc", ".c") and \
+            if path.is_file() and path.suffix in (".h", ".hpp", ".cpp", ".cc", ".cxx", ".c") and \
                     re.search(r"\b__ANDROID__\b", path.read_text(errors="replace")):
                 device_only.append(str(path.relative_to(paths.top)))
     for arch in device.arches:
@@ -1011,13 +1022,14 @@ def check_links(paths, bp, reference, role, manifest, device, compiled, cmake, p
     uses in the libraries on its edge."""
     linked = {}
     edges = 0
+    targets = set(manifest.targets())
     own_libraries = {m.name for m in role.libraries}
     jobs = [(m, a) for a in device.arches for m in role.device_modules] + [(m, device.host) for m in role.host_tools]
     for module, arch in jobs:
         shared = module in role.libraries
         variant = f"{arch.variant}_shared" if shared else arch.variant
         edge_target = f"{intermediates(module.name)}/{variant}/unstripped/{module.name}{'.so' if shared else ''}"
-        if edge_target not in set(manifest.targets()):
+        if edge_target not in targets:
             raise Failure(f"build.ninja links no {module.name} for {arch.name}")
         edge = manifest.query(edge_target)[edge_target]
         # The start and end objects, like the C library, are the linker's own.
@@ -1071,8 +1083,7 @@ def check_links(paths, bp, reference, role, manifest, device, compiled, cmake, p
 
     programs = [t for t in cmake.targets.values() if t.type in ("EXECUTABLE", "SHARED_LIBRARY", "MODULE_LIBRARY")]
     for module, arch in jobs:
-        have = {s for s in compiled_sources(module.name, arch.name)}
-        have = {s for s in _with_suffixes(have, paths.top)}
+        have = _with_suffixes(compiled_sources(module.name, arch.name), paths.top)
         listed = set(have)
         reference_module = reference.module(module.name)
         if reference_module is not None:
@@ -1084,7 +1095,7 @@ def check_links(paths, bp, reference, role, manifest, device, compiled, cmake, p
             into = sorted(a for a, sources in makers.items() if source in sources)
             raise Failure(f"{module.name} ({arch.name}) compiles no object of {source}, which the CMake "
                           f"build compiles into {', '.join(into)}")
-    return edges, {m.name for m, _ in jobs}
+    return edges
 
 
 def _with_suffixes(stems, top):
@@ -1194,13 +1205,14 @@ def main(argv):
         check_format(paths)
         bp = read_blueprint(paths.blueprint, name)
         reference = read_blueprint(top / "Android.bp", "Android.bp")
-        manifest, device, places, _classes, found, project_files = analyse(paths, bp, reference)
+        analysis = analyse(paths, bp, reference)
+        manifest, device, places = analysis.manifest, analysis.device, analysis.places
         role = roles(bp)
         installed = check_modules(paths, bp, role, manifest, device)
         cmake = build_cmake(paths)
         shipped = check_gate(paths, bp, role, manifest, installed, cmake, places)
         compiled = compile_sources(paths, role, manifest, device, places)
-        edges, _linked = check_links(paths, bp, reference, role, manifest, device, compiled, cmake, places)
+        edges = check_links(paths, bp, reference, role, manifest, device, compiled, cmake, places)
         names = build_with_mini_soong(paths, bp, role, cmake)
     except Failure as failure:
         if failure.shown:
@@ -1212,13 +1224,14 @@ def main(argv):
     host_tools = " ".join(m.name for m in role.host_tools)
     print(f"{name}: bpfmt clean; Soong analysis passed for {arches} vendor variants, over every Android.bp "
           f"the platform's file finder finds in a tree holding the project, the stand-in platform and a "
-          f"second vendor project ({len(found)} files, {len(project_files)} of them the project's; every "
+          f"second vendor project ({len(analysis.files)} files, {len(analysis.project_files)} of them the "
+          f"project's; every "
           f"module in the checkout has a name of the project's); {vendor_path(top).lstrip('/')} installed only "
           f"through the gate {role.gate.name}, whose command passes {shipped} and refuses a file with an "
           f"error, leaving no output; {compiled.count} objects compiled with Soong's lines, __ANDROID__ "
-          f"defined, device-only code compiled for {arches} ({' '.join(compiled.device_only)}, with "
+          f"defined for the device, device-only code compiled for {arches} ({' '.join(compiled.device_only)}, with "
           f"liblog's API {standin.API_LEVEL} header); links checked for {arches}: {device_modules}, and for "
-          f"the host: {host_tools} ({edges} edges, the library with --no-undefined), objects cover the CMake "
+          f"the host: {host_tools} ({edges} edges, each with --no-undefined), objects cover the CMake "
           f"build's sources for these; mini-soong build links with --no-undefined and exports the CMake "
           f"build's {names} names")
     return 0
