@@ -83,6 +83,13 @@ def with_files(files):
     return edit
 
 
+def appended(path, text):
+    def edit(top):
+        with open(top / path, "a") as f:
+            f.write(text)
+    return edit
+
+
 def with_old_cmake_build(top):
     """A clone that was moved or renamed: its CMake build directory names the
     old place, and the check must start it afresh."""
@@ -226,6 +233,13 @@ CASES = (
          ("{top}/examples/device/Android.bp:1:1: error: 1 module(s) of this file have names that are not "
           "this project's (my_device_camprofiles)",
           "check-device-build: error: the checkout holds modules that are not this project's"), checkout=True),
+    # A source that only the device's compile refuses, with the compile line
+    # of an object the first run compiled: the object must not be taken
+    # again.
+    Case("checkout-with-a-device-only-error",
+         appended("src/VeskZuvCamProfiles.cpp", '\n#ifdef __ANDROID__\n#error "only the device sees this"\n#endif\n'),
+         ('{top}/src/VeskZuvCamProfiles.cpp:', 'error: "only the device sees this"',
+          "check-device-build: error: a source does not compile as the platform build compiles it"), checkout=True),
     # Moved under a path with a blank, an apostrophe and letters beyond
     # ASCII, with its old CMake build directory.
     Case("moved-clone", with_old_cmake_build, PASSES, checkout=True),

@@ -45,6 +45,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import blueprint  # noqa: E402
@@ -805,13 +806,33 @@ def check_gate(paths, bp, role, manifest, installed, cmake, places):
 
 
 class ObjectCache:
-    """Objects compiled before, by their compile line; one is taken again
-    only while every file its .d file names has the same contents."""
+    """Objects compiled before, by their compile line and the compiler that
+    ran it; one is taken again only while every file its .d file names has
+    the same contents. One unused for a fortnight goes."""
+
+    KEPT_FOR = 14 * 24 * 3600
 
     def __init__(self, directory, tree):
         self.directory = directory
         self.tree = tree
         self.hashes = {}
+        self.compilers = {}
+        directory.mkdir(parents=True, exist_ok=True)
+        for entry in directory.iterdir():
+            try:
+                if time.time() - entry.stat().st_mtime > self.KEPT_FOR:
+                    shutil.rmtree(entry, ignore_errors=True)
+            except OSError:
+                pass
+
+    def key(self, env, argv):
+        """The words that make an object: the variables, the line, and the
+        compiler binary itself."""
+        if argv[0] not in self.compilers:
+            path = shutil.which(argv[0])
+            stat = os.stat(path) if path else None
+            self.compilers[argv[0]] = f"{os.path.realpath(path)}:{stat.st_size}:{stat.st_mtime_ns}" if stat else ""
+        return [self.compilers[argv[0]]] + [f"{k}={v}" for k, v in sorted(env.items())] + argv
 
     def _hash(self, path):
         if path not in self.hashes:
@@ -833,6 +854,7 @@ class ObjectCache:
             return False
         if any(self._hash(p) != h for p, h in deps.items()):
             return False
+        os.utime(entry)
         obj.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(entry / "object.o", obj)
         shutil.copy(entry / "object.d", depfile)
@@ -962,7 +984,7 @@ def compile_sources(paths, role, manifest, device, places):
 
     def compile_one(item):
         env, argv, obj = item
-        key = [f"{k}={v}" for k, v in sorted(env.items())] + argv
+        key = cache.key(env, argv)
         target = paths.tree / obj
         depfile = target.with_name(target.name + ".d")
         if cache.take(key, target, depfile):
