@@ -59,21 +59,43 @@ std::string jsonText(const Json::Value& value) {
     return Json::writeString(kWriter, value);
 }
 
+// Whether text nests no deeper than limit, counting brackets outside
+// strings. The platform builds jsoncpp and this server without exceptions,
+// and there a text past jsoncpp's stack limit aborts the process instead of
+// throwing, so the depth is measured before jsoncpp sees the text.
+bool nestsWithin(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                i++;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return true;
+}
+
 bool parseJson(const std::string& text, Json::Value* value) {
     static const Json::CharReaderBuilder kReader = [] {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
-        builder["stackLimit"] = kJsonDepth;
+        builder["stackLimit"] = kJsonDepth + 1;
         return builder;
     }();
+    if (!nestsWithin(text, kJsonDepth)) return false;
     std::unique_ptr<Json::CharReader> reader(kReader.newCharReader());
     std::string errors;
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), value, &errors);
-    } catch (const std::exception&) {
-        // jsoncpp throws past its depth limit.
-        return false;
-    }
+    return reader->parse(text.data(), text.data() + text.size(), value, &errors);
 }
 
 const Json::Value* member(const Json::Value& object, const char* key) {
@@ -193,7 +215,6 @@ struct Server::State {
     bool pullConfiguration = false;
     std::map<std::string, std::unique_ptr<Document>> documents;
     std::deque<Incoming> queue;
-    size_t internalErrors = 0;
     unsigned long nextRequest = 1;
     std::string configurationRequest;  // the id of the pull in flight
 
@@ -622,12 +643,7 @@ void Server::State::handle(const Incoming& incoming) {
         fail(*id, kRequestCancelled, "the request was cancelled");
         return;
     }
-    try {
-        request(*id, method, params != nullptr ? *params : noParams);
-    } catch (const std::exception&) {
-        internalErrors++;
-        fail(*id, kInternalError, "the server failed to answer this request");
-    }
+    request(*id, method, params != nullptr ? *params : noParams);
 }
 
 Server::Server(MessageSink* sink, std::vector<std::string> words)
@@ -640,10 +656,6 @@ Server::Server(MessageSink* sink, std::vector<std::string> words)
 }
 
 Server::~Server() = default;
-
-size_t Server::internalErrors() const {
-    return mState->internalErrors;
-}
 
 int Server::serve(FrameReader* reader) {
     State& state = *mState;

@@ -34,10 +34,6 @@ public:
     // else 1.
     int serve(FrameReader* reader);
 
-    // Requests that failed for a fault of the server itself (each answered
-    // with InternalError): none, in a server without faults.
-    size_t internalErrors() const;
-
 private:
     struct State;
     std::unique_ptr<State> mState;
