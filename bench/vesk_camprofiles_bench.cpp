@@ -1,6 +1,7 @@
 // What the library costs at camera start-up: loading a profile file against
-// Expat alone streaming the same bytes, and lookups against registries of
-// growing size.
+// Expat alone streaming the same bytes and against a loader on libxml2's
+// streaming reader building the same records, and lookups against registries
+// of growing size.
 #include <VeskZuvCamProfiles.h>
 
 #include <malloc.h>
@@ -14,10 +15,16 @@
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
+#include <log/log.h>
 #include <utils/Mutex.h>
 #include <utils/String8.h>
+#include <utils/Vector.h>
+#ifdef VESK_BENCH_LIBXML2
+#include <libxml/xmlreader.h>
+#endif
 
 #include "LogHook.h"
+#include "ProfileFormat.h"
 #include "TemporaryDirectory.h"
 
 using android::String8;
@@ -135,6 +142,143 @@ void BM_RawExpat(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
 
+}  // namespace
+
+#ifdef VESK_BENCH_LIBXML2
+namespace {
+
+using PackageProfiles = VeskZuvCamProfiles::PackageProfiles;
+using EvictedPackageProfiles = VeskZuvCamProfiles::EvictedPackageProfiles;
+
+namespace format = android::profile_format;
+
+// libxml2 pulls its input through this, asking for more than 512 bytes; it
+// gets 512 at a time, as Expat does from the library.
+int read512(void* context, char* buffer, int length) {
+    size_t wanted = length < 512 ? static_cast<size_t>(length) : 512;
+    size_t got = fread_unlocked(buffer, 1, wanted, static_cast<FILE*>(context));
+    return ferror(static_cast<FILE*>(context)) ? -1 : static_cast<int>(got);
+}
+
+int closeFile(void* context) {
+    return fclose(static_cast<FILE*>(context));
+}
+
+// Moves to each of the first count attributes, checks its name and keeps its
+// value. A value stays valid while the reader stays on the element: these
+// values are plain text, held by the attribute's own node.
+bool readAttributes(xmlTextReaderPtr reader, const char* const* names, size_t count,
+                    const char** values) {
+    for (size_t i = 0; i < count; i++) {
+        if (xmlTextReaderMoveToNextAttribute(reader) != 1) return false;
+        const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
+        if (strcmp(name, names[i]) != 0) return false;
+        values[i] = reinterpret_cast<const char*>(xmlTextReaderConstValue(reader));
+    }
+    return true;
+}
+
+void copyName(char (&dst)[128], const char* src) {
+    size_t length = strnlen(src, sizeof dst - 1);
+    memcpy(dst, src, length);
+    dst[length] = '\0';
+}
+
+// The same checks, records and info lines as the library's loader, written
+// as a loader on the reader would write them; the rejections, which this
+// file never needs, log nothing here.
+PackageProfiles* peerPackage(xmlTextReaderPtr reader) {
+    const char* values[format::kPackageAttributeCount];
+    if (!readAttributes(reader, format::kPackageAttributes, format::kPackageAttributeCount,
+                        values)) {
+        return nullptr;
+    }
+    if (VeskZuvCamProfiles::findTagForName(VeskZuvCamProfiles::sFPSNameMap, format::kFpsRangeCount,
+                                           values[format::kFpsRange]) < 0) {
+        return nullptr;
+    }
+    const char* fpsRange = values[format::kFpsRange];
+    auto* profiles = new PackageProfiles{{},
+                                         String8(values[format::kPreviewSizes]),
+                                         String8(values[format::kVideoSizes]),
+                                         String8(values[format::kPictureSizes]),
+                                         -1,
+                                         -1};
+    copyName(profiles->packageName, values[format::kName]);
+    if (fpsRange[0] != '\0') {
+        VeskZuvCamProfiles::parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
+    }
+    __android_log_print(
+            ANDROID_LOG_INFO, "VeskZuvCamProfiles",
+            "[%s] packagename [%s], supportedPreviewSizes:[%s] "
+            "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange[%d,%d]",
+            "createPackageProfiles", profiles->packageName, profiles->supportedPreviewSizes.c_str(),
+            profiles->supportedVideoSizes.c_str(), profiles->supportedPictureSizes.c_str(),
+            profiles->minFps, profiles->maxFps);
+    return profiles;
+}
+
+EvictedPackageProfiles* peerEvicted(xmlTextReaderPtr reader) {
+    const char* values[format::kEvictedPackageAttributeCount];
+    if (!readAttributes(reader, format::kEvictedPackageAttributes,
+                        format::kEvictedPackageAttributeCount, values)) {
+        return nullptr;
+    }
+    auto* evicted = new EvictedPackageProfiles();
+    copyName(evicted->comingPackageName, values[format::kComingName]);
+    copyName(evicted->stillPackageName, values[format::kStillName]);
+    __android_log_print(ANDROID_LOG_INFO, "VeskZuvCamProfiles",
+                        "[%s] comingpackagename:[%s], stillpackagename:[%s] ",
+                        "createEvictedPackageProfiles", evicted->comingPackageName,
+                        evicted->stillPackageName);
+    return evicted;
+}
+
+}  // namespace
+
+void loadThroughLibxml2Reader(const char* path);
+
+// The peer: libxml2's streaming reader fed the same file in the same 512-byte
+// reads, building and then freeing the same records. Outside the unnamed
+// namespace so that bench/count-instructions can name it.
+__attribute__((noinline)) void loadThroughLibxml2Reader(const char* path) {
+    FILE* in = fopen(path, "re");
+    if (in == nullptr) abort();
+    // The reader owns the file from here on and closes it.
+    xmlTextReaderPtr reader =
+            xmlReaderForIO(read512, closeFile, in, path, nullptr, XML_PARSE_NONET);
+    if (reader == nullptr) abort();
+    android::Vector<PackageProfiles*> packages;
+    android::Vector<EvictedPackageProfiles*> evicted;
+    while (xmlTextReaderRead(reader) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+        const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
+        if (strcmp(name, format::kPackageElement) == 0) {
+            packages.add(peerPackage(reader));
+        } else if (strcmp(name, format::kEvictedPackageElement) == 0) {
+            evicted.add(peerEvicted(reader));
+        }
+    }
+    xmlFreeTextReader(reader);
+    for (size_t i = 0; i < packages.size(); i++) delete packages[i];
+    for (size_t i = 0; i < evicted.size(); i++) delete evicted[i];
+}
+
+namespace {
+
+void BM_Libxml2Reader(benchmark::State& state) {
+    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
+    vesk::routeLogTo<discard>();
+    for ([[maybe_unused]] auto _ : state) loadThroughLibxml2Reader(file.path.c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+    vesk::restoreDefaultLogger();
+}
+
+}  // namespace
+#endif
+
+namespace {
+
 // Makes a registry the loader built the shared one. The benchmark owns its
 // process, so it may swap the shared registry between runs; the previous one
 // is kept alive, as the library keeps every published registry.
@@ -179,6 +323,9 @@ void BM_LookupMiss(benchmark::State& state) {
 
 BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawExpat)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+#ifdef VESK_BENCH_LIBXML2
+BENCHMARK(BM_Libxml2Reader)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+#endif
 BENCHMARK(BM_LookupHitFirst)->RangeMultiplier(10)->Range(10, 10000);
 BENCHMARK(BM_LookupHitLast)->RangeMultiplier(10)->Range(10, 10000);
 BENCHMARK(BM_LookupMiss)->RangeMultiplier(10)->Range(10, 10000);
