@@ -111,20 +111,18 @@ void VeskZuvCamProfiles::dump() const {
 
 /*static*/ int VeskZuvCamProfiles::parse_pair(const char* str, int* first, int* second, char delim,
                                               char** end) {
-    char* afterFirst = nullptr;
-    long firstValue = strtol(str, &afterFirst, 10);
-    // The terminating NUL is never a delimiter, even when delim is '\0':
-    // reading on past it would leave the string.
-    if (*afterFirst != delim || *afterFirst == '\0') {
+    const format::NumberPair pair = format::readNumberPair(str, delim);
+    // As strtol does, a number out of range says so in errno.
+    if (pair.first.overflowed || pair.second.overflowed) errno = ERANGE;
+    if (!pair.delimited) {
         ALOGE("[%s] Cannot find delimeter (%c) in str=%s", __func__, delim, str);
         return -1;
     }
 
-    char* afterSecond = nullptr;
-    long secondValue = strtol(afterFirst + 1, &afterSecond, 10);
-    *first = static_cast<int>(firstValue);
-    *second = static_cast<int>(secondValue);
-    if (end != nullptr) *end = afterSecond;
+    *first = static_cast<int>(pair.first.value);
+    *second = static_cast<int>(pair.second.value);
+    // strtol's own signature: the end points into the caller's text.
+    if (end != nullptr) *end = const_cast<char*>(str + pair.second.end);
     return 0;
 }
 
@@ -190,7 +188,8 @@ void copyName(char (&dst)[128], const char* src) {
     // Every required attribute is there, so the value at each position is too.
     auto value = [atts](size_t attribute) { return atts[2 * attribute + 1]; };
     const char* fpsRange = value(format::kFpsRange);
-    if (findTagForName(sFPSNameMap, sizeof sFPSNameMap / sizeof sFPSNameMap[0], fpsRange) < 0) {
+    const int row = format::findFpsRange(fpsRange);
+    if (row < 0) {
         ALOGW("[%s] unknown Package fpsRange[%s] is not support", __func__, fpsRange);
         return nullptr;
     }
@@ -205,7 +204,12 @@ void copyName(char (&dst)[128], const char* src) {
                                                     -1,
                                                     -1};
     copyName(profiles->packageName, value(format::kName));
-    if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
+    // A row's numbers were read when the library was built, as parseFpsRange
+    // reads them.
+    if (fpsRange[0] != '\0') {
+        profiles->minFps = static_cast<int>(format::kFpsRangePairs.pairs[row].first.value);
+        profiles->maxFps = static_cast<int>(format::kFpsRangePairs.pairs[row].second.value);
+    }
 
     ALOGI("[%s] packagename [%s], supportedPreviewSizes:[%s] "
           "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange[%d,%d]",
