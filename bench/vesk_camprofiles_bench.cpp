@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -40,18 +41,26 @@ std::string packageName(int i) {
     return "com.vendor.app" + std::to_string(i);
 }
 
+// How the size lists run from one package to the next: all the same, or
+// alternating between two sets that differ only in their last size, so that
+// no package has the lists of the one before it.
+enum class Lists { kSame, kAlternating };
+
 // A profile file like a device's: three sizes per list, ranges from the
 // table (and now and then none), a few eviction pairings.
-std::string profileFile(int packages) {
+std::string profileFile(int packages, Lists lists) {
     static const char* const kRanges[] = {"5,30",  "30,30", "15,20", "24,24", "",
                                           "10,10", "20,20", "5,20",  "15,15"};
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CamProfiles>\n";
     for (int i = 0; i < packages; i++) {
-        xml += "    <Package name=\"" + packageName(i) +
-               "\" supportedPreviewSizes=\"1920x1080,1280x720,640x480\""
-               " supportedVideoSizes=\"3840x2160,1920x1080,1280x720\""
-               " supportedPictureSizes=\"4000x3000,3264x2448,1920x1080\" fpsRange=\"" +
-               kRanges[i % 9] + "\"/>\n";
+        const bool other = lists == Lists::kAlternating && i % 2 == 1;
+        xml += "    <Package name=\"" + packageName(i) + "\" supportedPreviewSizes=\"" +
+               (other ? "1920x1080,1280x720,640x360" : "1920x1080,1280x720,640x480") +
+               "\" supportedVideoSizes=\"" +
+               (other ? "3840x2160,1920x1080,1280x960" : "3840x2160,1920x1080,1280x720") +
+               "\" supportedPictureSizes=\"" +
+               (other ? "4000x3000,3264x2448,1920x1440" : "4000x3000,3264x2448,1920x1080") +
+               "\" fpsRange=\"" + kRanges[i % 9] + "\"/>\n";
     }
     for (int i = 0; i < 5 && i + 1 < packages; i++) {
         xml += "    <EvictedPackage comingname=\"" + packageName(i) + "\" stillname=\"" +
@@ -65,15 +74,16 @@ struct ProfileFile {
     size_t bytes;
 };
 
-// One generated file per size, removed at exit.
-const ProfileFile& fileFor(int packages) {
-    static std::map<int, ProfileFile> files;
-    auto found = files.find(packages);
+// One generated file per size and shape, removed at exit.
+const ProfileFile& fileFor(int packages, Lists lists = Lists::kSame) {
+    static std::map<std::pair<int, Lists>, ProfileFile> files;
+    auto found = files.find({packages, lists});
     if (found != files.end()) return found->second;
 
     std::string path = std::string(vesk::temporaryDirectory()) + "/vesk_bench_" +
-                       std::to_string(getpid()) + "_" + std::to_string(packages) + ".xml";
-    std::string xml = profileFile(packages);
+                       std::to_string(getpid()) + "_" + std::to_string(packages) +
+                       (lists == Lists::kAlternating ? "_alternating" : "") + ".xml";
+    std::string xml = profileFile(packages, lists);
     FILE* out = fopen(path.c_str(), "we");
     if (out == nullptr || fwrite(xml.data(), 1, xml.size(), out) != xml.size()) abort();
     if (fclose(out) != 0) abort();
@@ -81,16 +91,17 @@ const ProfileFile& fileFor(int packages) {
                               for (const auto& entry : files) unlink(entry.second.path.c_str());
                           }) == 0;
     if (!cleanup) abort();
-    return files.emplace(packages, ProfileFile{path, xml.size()}).first->second;
+    return files.emplace(std::make_pair(packages, lists), ProfileFile{path, xml.size()})
+            .first->second;
 }
 
 size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
-void BM_Load(benchmark::State& state) {
+void load(benchmark::State& state, Lists lists) {
     const int packages = static_cast<int>(state.range(0));
-    const ProfileFile& file = fileFor(packages);
+    const ProfileFile& file = fileFor(packages, lists);
     vesk::routeLogTo<discard>();
 
     // What a loaded registry keeps on the heap, measured once outside the timing.
@@ -109,6 +120,14 @@ void BM_Load(benchmark::State& state) {
     state.counters["heap_bytes_per_record"] =
             benchmark::Counter(static_cast<double>(retained) / packages);
     vesk::restoreDefaultLogger();
+}
+
+void BM_Load(benchmark::State& state) {
+    load(state, Lists::kSame);
+}
+
+void BM_LoadAlternatingLists(benchmark::State& state) {
+    load(state, Lists::kAlternating);
 }
 
 void emptyStart(void*, const char*, const char**) {}
@@ -136,10 +155,18 @@ __attribute__((noinline)) void streamThroughExpat(const char* path) {
 
 namespace {
 
-void BM_RawExpat(benchmark::State& state) {
-    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
+void rawExpat(benchmark::State& state, Lists lists) {
+    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)), lists);
     for ([[maybe_unused]] auto _ : state) streamThroughExpat(file.path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
+}
+
+void BM_RawExpat(benchmark::State& state) {
+    rawExpat(state, Lists::kSame);
+}
+
+void BM_RawExpatAlternatingLists(benchmark::State& state) {
+    rawExpat(state, Lists::kAlternating);
 }
 
 }  // namespace
@@ -266,12 +293,20 @@ __attribute__((noinline)) void loadThroughLibxml2Reader(const char* path) {
 
 namespace {
 
-void BM_Libxml2Reader(benchmark::State& state) {
-    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)));
+void libxml2Reader(benchmark::State& state, Lists lists) {
+    const ProfileFile& file = fileFor(static_cast<int>(state.range(0)), lists);
     vesk::routeLogTo<discard>();
     for ([[maybe_unused]] auto _ : state) loadThroughLibxml2Reader(file.path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
     vesk::restoreDefaultLogger();
+}
+
+void BM_Libxml2Reader(benchmark::State& state) {
+    libxml2Reader(state, Lists::kSame);
+}
+
+void BM_Libxml2ReaderAlternatingLists(benchmark::State& state) {
+    libxml2Reader(state, Lists::kAlternating);
 }
 
 }  // namespace
@@ -321,10 +356,15 @@ void BM_LookupMiss(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawExpat)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+#define VESK_LOAD_BENCHMARK(name) \
+    BENCHMARK(name)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond)
+VESK_LOAD_BENCHMARK(BM_Load);
+VESK_LOAD_BENCHMARK(BM_RawExpat);
+VESK_LOAD_BENCHMARK(BM_LoadAlternatingLists);
+VESK_LOAD_BENCHMARK(BM_RawExpatAlternatingLists);
 #ifdef VESK_BENCH_LIBXML2
-BENCHMARK(BM_Libxml2Reader)->RangeMultiplier(10)->Range(10, 100000)->Unit(benchmark::kMicrosecond);
+VESK_LOAD_BENCHMARK(BM_Libxml2Reader);
+VESK_LOAD_BENCHMARK(BM_Libxml2ReaderAlternatingLists);
 #endif
 BENCHMARK(BM_LookupHitFirst)->RangeMultiplier(10)->Range(10, 10000);
 BENCHMARK(BM_LookupHitLast)->RangeMultiplier(10)->Range(10, 10000);
