@@ -110,8 +110,10 @@ constexpr NumberPair readNumberPair(const char* text, char delim) {
 }
 
 // The frame-rate rows are found by a perfect hash built here from the rows
-// themselves, so a row added above is found without another edit, at the
-// cost of hashing the few bytes a row can have.
+// themselves, so a row added above is found without another edit. A text
+// of no more bytes than the longest row is packed, zero-padded, into a key
+// of whole words: two such texts are equal when their keys are, so one
+// lookup and one comparison of words find a row or miss.
 namespace fps_hash {
 
 constexpr size_t length(const char* text) {
@@ -129,57 +131,82 @@ constexpr size_t longestRow() {
 }
 inline constexpr size_t kLongestRow = longestRow();
 
-// A power of two of at least four slots per row, so that a seed without
-// collisions is found within a few tries.
-constexpr size_t slotCount() {
-    size_t slots = 1;
-    while (slots < 4 * kFpsRangeCount) slots *= 2;
-    return slots;
-}
-inline constexpr size_t kSlots = slotCount();
+struct Key {
+    uint64_t words[kLongestRow / 8 + 1];
+};
 
-// FNV-1a from a seed, folded to a slot.
-constexpr uint32_t mix(uint32_t h, char c) {
-    return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-}
-constexpr uint32_t slotOf(uint32_t h) {
-    return (h ^ (h >> 16)) & (kSlots - 1);
-}
-constexpr uint32_t hash(uint32_t seed, const char* text, size_t length) {
-    uint32_t h = seed;
-    for (size_t i = 0; i < length; i++) h = mix(h, text[i]);
-    return slotOf(h);
+constexpr void pack(Key& key, size_t i, char c) {
+    key.words[i / 8] |= uint64_t{static_cast<unsigned char>(c)} << (8 * (i % 8));
 }
 
-constexpr bool collisionFree(uint32_t seed) {
-    bool taken[kSlots] = {};
+constexpr Key keyOf(const char* text) {
+    Key key{};
+    for (size_t i = 0; text[i] != '\0'; i++) pack(key, i, text[i]);
+    return key;
+}
+
+constexpr bool sameKey(const Key& a, const Key& b) {
+    for (size_t i = 0; i < sizeof a.words / sizeof a.words[0]; i++) {
+        if (a.words[i] != b.words[i]) return false;
+    }
+    return true;
+}
+
+// A power of two of at least four slots per row, so that a multiplier
+// without collisions is found within a few tries.
+constexpr unsigned slotBits() {
+    unsigned bits = 0;
+    while ((size_t{1} << bits) < 4 * kFpsRangeCount) bits++;
+    return bits;
+}
+inline constexpr unsigned kSlotBits = slotBits();
+
+// Multiplicative hashing: the top bits of the key, folded to one word, times
+// an odd multiplier.
+constexpr size_t slotOf(const Key& key, uint64_t multiplier) {
+    uint64_t folded = 0;
+    for (uint64_t word : key.words) folded = folded * 0x100000001b3u ^ word;
+    return static_cast<size_t>((folded * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr bool collisionFree(uint64_t multiplier) {
+    bool taken[size_t{1} << kSlotBits] = {};
     for (const auto& row : kFpsRanges) {
-        const uint32_t slot = hash(seed, row.name, length(row.name));
+        const size_t slot = slotOf(keyOf(row.name), multiplier);
         if (taken[slot]) return false;
         taken[slot] = true;
     }
     return true;
 }
 
-constexpr uint32_t findSeed() {
-    for (uint32_t seed = 2166136261u; seed < 2166136261u + 4096; seed++) {
-        if (collisionFree(seed)) return seed;
+// Candidates spread over all the words, as splitmix64 spreads 1, 2, 3, ...
+constexpr uint64_t candidate(uint64_t n) {
+    uint64_t z = n * 0x9e3779b97f4a7c15u;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return (z ^ (z >> 31)) | 1;
+}
+
+constexpr uint64_t findMultiplier() {
+    for (uint64_t n = 1; n <= 4096; n++) {
+        if (collisionFree(candidate(n))) return candidate(n);
     }
     return 0;
 }
-inline constexpr uint32_t kSeed = findSeed();
-static_assert(kSeed != 0, "no seed hashes the frame-rate rows without a collision");
+inline constexpr uint64_t kMultiplier = findMultiplier();
+static_assert(kMultiplier != 0, "no multiplier hashes the frame-rate rows without a collision");
 
 struct Table {
-    int8_t rowAt[kSlots];
+    int8_t rowAt[size_t{1} << kSlotBits];
+    Key keys[kFpsRangeCount];
 };
 
 constexpr Table table() {
     Table t{};
-    for (size_t slot = 0; slot < kSlots; slot++) t.rowAt[slot] = -1;
+    for (auto& row : t.rowAt) row = -1;
     for (size_t row = 0; row < kFpsRangeCount; row++) {
-        t.rowAt[hash(kSeed, kFpsRanges[row].name, length(kFpsRanges[row].name))] =
-                static_cast<int8_t>(row);
+        t.keys[row] = keyOf(kFpsRanges[row].name);
+        t.rowAt[slotOf(t.keys[row], kMultiplier)] = static_cast<int8_t>(row);
     }
     return t;
 }
@@ -192,18 +219,13 @@ static_assert(kFpsRangeCount <= 127, "a slot holds a row's index in an int8_t");
 // findTagForName finds over these rows, without walking them. Reads no byte
 // past the longest row's length and text's own end.
 inline int findFpsRange(const char* text) {
-    size_t length = 0;
-    uint32_t h = fps_hash::kSeed;
-    for (; text[length] != '\0'; length++) {
-        if (length == fps_hash::kLongestRow) return -1;
-        h = fps_hash::mix(h, text[length]);
+    fps_hash::Key key{};
+    for (size_t i = 0; text[i] != '\0'; i++) {
+        if (i == fps_hash::kLongestRow) return -1;
+        fps_hash::pack(key, i, text[i]);
     }
-    const int row = fps_hash::kTable.rowAt[fps_hash::slotOf(h)];
-    if (row < 0) return -1;
-    const char* name = kFpsRanges[row].name;
-    for (size_t i = 0; i <= length; i++) {
-        if (name[i] != text[i]) return -1;
-    }
+    const int row = fps_hash::kTable.rowAt[fps_hash::slotOf(key, fps_hash::kMultiplier)];
+    if (row < 0 || !fps_hash::sameKey(fps_hash::kTable.keys[row], key)) return -1;
     return row;
 }
 
