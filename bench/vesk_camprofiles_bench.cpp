@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -261,6 +262,84 @@ EvictedPackageProfiles* peerEvicted(xmlTextReaderPtr reader) {
     return evicted;
 }
 
+// What the peer builds: one slot per element, as the library's registry has.
+struct PeerRecords {
+    android::Vector<PackageProfiles*> packages;
+    android::Vector<EvictedPackageProfiles*> evicted;
+
+    PeerRecords() = default;
+    PeerRecords(const PeerRecords&) = delete;
+    PeerRecords& operator=(const PeerRecords&) = delete;
+    ~PeerRecords() {
+        for (size_t i = 0; i < packages.size(); i++) delete packages[i];
+        for (size_t i = 0; i < evicted.size(); i++) delete evicted[i];
+    }
+};
+
+void peerLoad(const char* path, PeerRecords* records) {
+    FILE* in = fopen(path, "re");
+    if (in == nullptr) abort();
+    // The reader owns the file from here on and closes it.
+    xmlTextReaderPtr reader =
+            xmlReaderForIO(read512, closeFile, in, path, nullptr, XML_PARSE_NONET);
+    if (reader == nullptr) abort();
+    while (xmlTextReaderRead(reader) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+        const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
+        if (strcmp(name, format::kPackageElement) == 0) {
+            records->packages.add(peerPackage(reader));
+        } else if (strcmp(name, format::kEvictedPackageElement) == 0) {
+            records->evicted.add(peerEvicted(reader));
+        }
+    }
+    xmlFreeTextReader(reader);
+}
+
+std::vector<std::string> gLines;
+void keep(int priority, const char* tag, const char* message) {
+    gLines.push_back(std::to_string(priority) + " " + tag + " " + message);
+}
+
+bool samePackage(const PackageProfiles* a, const PackageProfiles* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    return memcmp(a->packageName, b->packageName, sizeof a->packageName) == 0 &&
+           strcmp(a->supportedPreviewSizes.c_str(), b->supportedPreviewSizes.c_str()) == 0 &&
+           strcmp(a->supportedVideoSizes.c_str(), b->supportedVideoSizes.c_str()) == 0 &&
+           strcmp(a->supportedPictureSizes.c_str(), b->supportedPictureSizes.c_str()) == 0 &&
+           a->minFps == b->minFps && a->maxFps == b->maxFps;
+}
+
+bool sameEvicted(const EvictedPackageProfiles* a, const EvictedPackageProfiles* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    return memcmp(a, b, sizeof *a) == 0;
+}
+
+// Whether the peer builds what the library builds from the file, and logs
+// the same lines: a baseline that did less would flatter the peer.
+bool peerMatchesTheLibrary(const char* path) {
+    gLines.clear();
+    vesk::routeLogTo<keep>();
+    std::unique_ptr<VeskZuvCamProfiles> library(
+            VeskZuvCamProfiles::createInstanceFromXmlFile(path));
+    std::vector<std::string> libraryLines;
+    libraryLines.swap(gLines);
+    PeerRecords peer;
+    peerLoad(path, &peer);
+    vesk::routeLogTo<discard>();
+    if (library == nullptr || gLines != libraryLines) return false;
+    if (peer.packages.size() != library->mPackageProfiles.size() ||
+        peer.evicted.size() != library->mEvictedPackageProfiles.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < peer.packages.size(); i++) {
+        if (!samePackage(peer.packages[i], library->mPackageProfiles[i])) return false;
+    }
+    for (size_t i = 0; i < peer.evicted.size(); i++) {
+        if (!sameEvicted(peer.evicted[i], library->mEvictedPackageProfiles[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void loadThroughLibxml2Reader(const char* path);
@@ -269,33 +348,19 @@ void loadThroughLibxml2Reader(const char* path);
 // reads, building and then freeing the same records. Outside the unnamed
 // namespace so that bench/count-instructions can name it.
 __attribute__((noinline)) void loadThroughLibxml2Reader(const char* path) {
-    FILE* in = fopen(path, "re");
-    if (in == nullptr) abort();
-    // The reader owns the file from here on and closes it.
-    xmlTextReaderPtr reader =
-            xmlReaderForIO(read512, closeFile, in, path, nullptr, XML_PARSE_NONET);
-    if (reader == nullptr) abort();
-    android::Vector<PackageProfiles*> packages;
-    android::Vector<EvictedPackageProfiles*> evicted;
-    while (xmlTextReaderRead(reader) == 1) {
-        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
-        const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader));
-        if (strcmp(name, format::kPackageElement) == 0) {
-            packages.add(peerPackage(reader));
-        } else if (strcmp(name, format::kEvictedPackageElement) == 0) {
-            evicted.add(peerEvicted(reader));
-        }
-    }
-    xmlFreeTextReader(reader);
-    for (size_t i = 0; i < packages.size(); i++) delete packages[i];
-    for (size_t i = 0; i < evicted.size(); i++) delete evicted[i];
+    PeerRecords records;
+    peerLoad(path, &records);
 }
 
 namespace {
 
 void libxml2Reader(benchmark::State& state, Lists lists) {
     const ProfileFile& file = fileFor(static_cast<int>(state.range(0)), lists);
-    vesk::routeLogTo<discard>();
+    if (!peerMatchesTheLibrary(file.path.c_str())) {
+        state.SkipWithError("the libxml2 loader builds or logs what the library does not");
+        vesk::restoreDefaultLogger();
+        return;
+    }
     for ([[maybe_unused]] auto _ : state) loadThroughLibxml2Reader(file.path.c_str());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
     vesk::restoreDefaultLogger();
