@@ -149,28 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
 // and, for a number out of range, ERANGE in errno. Every text here is a first
 // part, a separator and a second part; strtol itself says what each gives.
 TEST(ParsePair, ReadsWhatStrtolReads) {
-    const char* const firsts[] = {"",
-                                  " ",
-                                  " \t\n\v\f\r5",
-                                  "+",
-                                  "-",
-                                  "+-5",
-                                  "- 5",
-                                  "007",
-                                  "-0",
-                                  "0x1F",
-                                  "\xa0"
-                                  "5",
-                                  "2147483647",
-                                  "2147483648",
-                                  "-2147483648",
-                                  "-2147483649",
-                                  "4294967301",
-                                  "9223372036854775807",
-                                  "9223372036854775808",
-                                  "-9223372036854775808",
-                                  "-9223372036854775809",
-                                  "123456789012345678901234567890"};
+    const char* const firsts[] = {
+            "", " ", " \t\n\v\f\r5", "+", "-", "+-5", "- 5", "007", "-0", "0x1F",
+            // No blank in the C locale: strtol stops at it.
+            ("\xa0"
+             "5"),
+            "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967301",
+            "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+            "-9223372036854775809", "123456789012345678901234567890"};
     const char* const separators[] = {",", ";", " ,", ",,"};
     const char* const seconds[] = {"",   "30",    " 30",         "-",
                                    "+7", "30fps", "-2147483649", "99999999999999999999"};
