@@ -196,22 +196,25 @@ constexpr uint64_t findMultiplier() {
 inline constexpr uint64_t kMultiplier = findMultiplier();
 static_assert(kMultiplier != 0, "no multiplier hashes the frame-rate rows without a collision");
 
+// What an empty slot holds in place of a row's index.
+inline constexpr uint8_t kNoRow = UINT8_MAX;
+static_assert(kFpsRangeCount < kNoRow, "a slot holds a row's index in a byte");
+
 struct Table {
-    int8_t rowAt[size_t{1} << kSlotBits];
+    uint8_t rowAt[size_t{1} << kSlotBits];
     Key keys[kFpsRangeCount];
 };
 
 constexpr Table table() {
     Table t{};
-    for (auto& row : t.rowAt) row = -1;
+    for (auto& row : t.rowAt) row = kNoRow;
     for (size_t row = 0; row < kFpsRangeCount; row++) {
         t.keys[row] = keyOf(kFpsRanges[row].name);
-        t.rowAt[slotOf(t.keys[row], kMultiplier)] = static_cast<int8_t>(row);
+        t.rowAt[slotOf(t.keys[row], kMultiplier)] = static_cast<uint8_t>(row);
     }
     return t;
 }
 inline constexpr Table kTable = table();
-static_assert(kFpsRangeCount <= 127, "a slot holds a row's index in an int8_t");
 
 }  // namespace fps_hash
 
@@ -224,8 +227,8 @@ inline int findFpsRange(const char* text) {
         if (i == fps_hash::kLongestRow) return -1;
         fps_hash::pack(key, i, text[i]);
     }
-    const int row = fps_hash::kTable.rowAt[fps_hash::slotOf(key, fps_hash::kMultiplier)];
-    if (row < 0 || !fps_hash::sameKey(fps_hash::kTable.keys[row], key)) return -1;
+    const uint8_t row = fps_hash::kTable.rowAt[fps_hash::slotOf(key, fps_hash::kMultiplier)];
+    if (row == fps_hash::kNoRow || !fps_hash::sameKey(fps_hash::kTable.keys[row], key)) return -1;
     return row;
 }
 
