@@ -161,8 +161,8 @@ constexpr unsigned slotBits() {
 }
 inline constexpr unsigned kSlotBits = slotBits();
 
-// Multiplicative hashing: the top bits of the key, folded to one word, times
-// an odd multiplier.
+// Multiplicative hashing: the key folded to one word, times an odd
+// multiplier, whose top bits pick the slot.
 constexpr size_t slotOf(const Key& key, uint64_t multiplier) {
     uint64_t folded = 0;
     for (uint64_t word : key.words) folded = folded * 0x100000001b3u ^ word;
