@@ -111,20 +111,18 @@ void VeskZuvCamProfiles::dump() const {
 
 /*static*/ int VeskZuvCamProfiles::parse_pair(const char* str, int* first, int* second, char delim,
                                               char** end) {
-    char* afterFirst = nullptr;
-    long firstValue = strtol(str, &afterFirst, 10);
-    // The terminating NUL is never a delimiter, even when delim is '\0':
-    // reading on past it would leave the string.
-    if (*afterFirst != delim || *afterFirst == '\0') {
+    const format::NumberPair pair = format::readNumberPair(str, delim);
+    // As strtol does, a number out of range says so in errno.
+    if (pair.first.overflowed || pair.second.overflowed) errno = ERANGE;
+    if (!pair.delimited) {
         ALOGE("[%s] Cannot find delimeter (%c) in str=%s", __func__, delim, str);
         return -1;
     }
 
-    char* afterSecond = nullptr;
-    long secondValue = strtol(afterFirst + 1, &afterSecond, 10);
-    *first = static_cast<int>(firstValue);
-    *second = static_cast<int>(secondValue);
-    if (end != nullptr) *end = afterSecond;
+    *first = static_cast<int>(pair.first.value);
+    *second = static_cast<int>(pair.second.value);
+    // strtol's own signature: the end points into the caller's text.
+    if (end != nullptr) *end = const_cast<char*>(str + pair.second.end);
     return 0;
 }
 
@@ -172,17 +170,30 @@ void copyName(char (&dst)[128], const char* src) {
     dst[length] = '\0';
 }
 
-}  // namespace
+// Each string holds its text from the start, which is what appending the
+// text to an empty string gives, but without taking and dropping the shared
+// empty buffer first. A text equal to the one the previous record holds
+// shares its buffer instead: profile files repeat the same size lists from
+// app to app, and a registry lives as long as its process. String8 copies
+// on write, so a caller that changes one record's text changes no other.
+String8 sizesText(const String8* previous, const char* text) {
+    if (previous != nullptr && strcmp(previous->c_str(), text) == 0) return *previous;
+    return String8(text);
+}
 
-/*static*/ VeskZuvCamProfiles::PackageProfiles* VeskZuvCamProfiles::createPackageProfiles(
-        const char** atts) {
+using PackageProfiles = VeskZuvCamProfiles::PackageProfiles;
+
+// createPackageProfiles, for a record that follows previous (may be null)
+// in its registry. Logs under the exported builder's name, as it always has.
+PackageProfiles* packageProfiles(const char** atts, const PackageProfiles* previous) {
+    static constexpr char kFunction[] = "createPackageProfiles";
     const char* names[format::kPackageAttributeCount];
     if (!readLeadingNames(atts, format::kPackageAttributes, format::kPackageAttributeCount,
                           names)) {
         // Log readers match this line as it has always been, five positions.
         static_assert(format::kPackageAttributeCount == 5, "the warning names every position");
         ALOGW("[%s] unknown Package atts[0]:%s atts[2]:%s atts[4]:%s atts[6]:%s atts[8]:%s",
-              __func__, orNull(names[0]), orNull(names[1]), orNull(names[2]), orNull(names[3]),
+              kFunction, orNull(names[0]), orNull(names[1]), orNull(names[2]), orNull(names[3]),
               orNull(names[4]));
         return nullptr;
     }
@@ -190,29 +201,47 @@ void copyName(char (&dst)[128], const char* src) {
     // Every required attribute is there, so the value at each position is too.
     auto value = [atts](size_t attribute) { return atts[2 * attribute + 1]; };
     const char* fpsRange = value(format::kFpsRange);
-    if (findTagForName(sFPSNameMap, sizeof sFPSNameMap / sizeof sFPSNameMap[0], fpsRange) < 0) {
-        ALOGW("[%s] unknown Package fpsRange[%s] is not support", __func__, fpsRange);
+    const int row = format::findFpsRange(fpsRange);
+    if (row < 0) {
+        ALOGW("[%s] unknown Package fpsRange[%s] is not support", kFunction, fpsRange);
         return nullptr;
     }
 
-    // Every byte of the name starts at zero. Each string is built holding its
-    // text, which is what appending the text to an empty string gives, but
-    // without taking and dropping the shared empty buffer first.
-    PackageProfiles* profiles = new PackageProfiles{{},
-                                                    String8(value(format::kPreviewSizes)),
-                                                    String8(value(format::kVideoSizes)),
-                                                    String8(value(format::kPictureSizes)),
-                                                    -1,
-                                                    -1};
+    // Every byte of the name starts at zero.
+    auto previousText = [previous](String8 PackageProfiles::*text) {
+        return previous != nullptr ? &(previous->*text) : nullptr;
+    };
+    PackageProfiles* profiles =
+            new PackageProfiles{{},
+                                sizesText(previousText(&PackageProfiles::supportedPreviewSizes),
+                                          value(format::kPreviewSizes)),
+                                sizesText(previousText(&PackageProfiles::supportedVideoSizes),
+                                          value(format::kVideoSizes)),
+                                sizesText(previousText(&PackageProfiles::supportedPictureSizes),
+                                          value(format::kPictureSizes)),
+                                -1,
+                                -1};
     copyName(profiles->packageName, value(format::kName));
-    if (fpsRange[0] != '\0') parseFpsRange(fpsRange, &profiles->minFps, &profiles->maxFps);
+    // A row's numbers were read when the library was built, as parseFpsRange
+    // reads them.
+    if (fpsRange[0] != '\0') {
+        profiles->minFps = static_cast<int>(format::kFpsRangePairs.pairs[row].first.value);
+        profiles->maxFps = static_cast<int>(format::kFpsRangePairs.pairs[row].second.value);
+    }
 
     ALOGI("[%s] packagename [%s], supportedPreviewSizes:[%s] "
           "supportedVideoSizes:[%s] supportedPictureSizes:[%s] fpsRange[%d,%d]",
-          __func__, profiles->packageName, profiles->supportedPreviewSizes.c_str(),
+          kFunction, profiles->packageName, profiles->supportedPreviewSizes.c_str(),
           profiles->supportedVideoSizes.c_str(), profiles->supportedPictureSizes.c_str(),
           profiles->minFps, profiles->maxFps);
     return profiles;
+}
+
+}  // namespace
+
+/*static*/ VeskZuvCamProfiles::PackageProfiles* VeskZuvCamProfiles::createPackageProfiles(
+        const char** atts) {
+    return packageProfiles(atts, nullptr);
 }
 
 /*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
@@ -252,7 +281,8 @@ bool addSlot(Vector<Record*>& slots, Record* record) {
 // False only when a slot could not be added.
 bool addElement(VeskZuvCamProfiles* profiles, const char* name, const char** atts) {
     if (strcmp(name, format::kPackageElement) == 0) {
-        return addSlot(profiles->mPackageProfiles, VeskZuvCamProfiles::createPackageProfiles(atts));
+        Vector<PackageProfiles*>& slots = profiles->mPackageProfiles;
+        return addSlot(slots, packageProfiles(atts, slots.isEmpty() ? nullptr : slots.top()));
     }
     if (strcmp(name, format::kEvictedPackageElement) == 0) {
         return addSlot(profiles->mEvictedPackageProfiles,

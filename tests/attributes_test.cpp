@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
                 acceptedPackage("range_5_30", packageAtts("com.a", "5,30"), "com.a", 5, 30),
                 acceptedPackage("range_30_30", packageAtts("com.a", "30,30"), "com.a", 30, 30),
+                acceptedPackage("range_15_15", packageAtts("com.a", "15,15"), "com.a", 15, 15),
+                acceptedPackage("range_5_20", packageAtts("com.a", "5,20"), "com.a", 5, 20),
+                acceptedPackage("range_20_20", packageAtts("com.a", "20,20"), "com.a", 20, 20),
                 acceptedPackage("empty_range_means_none", packageAtts("com.a", ""), "com.a", -1,
                                 -1),
                 acceptedPackage("sixth_attribute_ignored", withExtra(packageAtts("com.a", "15,20")),
@@ -170,6 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                 rejectedPackage("range_not_in_table", packageAtts("com.a", "60,60"),
                                 "[createPackageProfiles] unknown Package fpsRange[60,60] is not "
                                 "support"),
+                rejectedPackage("prefix_of_a_range", packageAtts("com.a", "5,3"),
+                                "[createPackageProfiles] unknown Package fpsRange[5,3] is not "
+                                "support"),
+                rejectedPackage("range_with_more_after", packageAtts("com.a", "30,300"),
+                                "[createPackageProfiles] unknown Package fpsRange[30,300] is not "
+                                "support"),
+                rejectedPackage("longer_than_any_range", packageAtts("com.a", "24,24,24,24"),
+                                "[createPackageProfiles] unknown Package fpsRange[24,24,24,24] is "
+                                "not support"),
                 rejectedPackage("fpsRange_first",
                                 {"fpsRange", "5,30", "name", "com.a", "supportedPreviewSizes", "a",
                                  "supportedVideoSizes", "b", "supportedPictureSizes", "c"},

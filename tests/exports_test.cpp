@@ -44,47 +44,30 @@ TEST(Exports, AreExactlyTheClassInterface) {
     }
 
     // size_t is unsigned long on LP64 (arm64) and unsigned int on ILP32
-    // (arm), and the mangled names follow it: one table each.
+    // (arm), and the mangled names follow it.
+    const std::string sizeType = sizeof(size_t) == 8 ? "unsigned long" : "unsigned int";
     const std::string c = "android::VeskZuvCamProfiles::";
-    const std::set<std::string> lp64 = {
-            c + "~VeskZuvCamProfiles()",
-            c + "dump() const",
-            c + "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, unsigned long, "
-                "char const*)",
-            c + "parse_pair(char const*, int*, int*, char, char**)",
-            c + "parseFpsRange(char const*, int*, int*)",
-            c + "createPackageProfiles(char const**)",
-            c + "createEvictedPackageProfiles(char const**)",
-            c + "startElementHandler(void*, char const*, char const**)",
-            c + "createInstanceFromXmlFile(char const*)",
-            c + "getInstance()",
-            c + "getPackageProfiles(android::String8 const&)",
-            c + "getEvictedPackageProfiles(android::String8 const&)",
-            c + "sFPSNameMap",
-            c + "sLock",
-            c + "sInstance",
-            c + "sIsInitialized",
+    const std::string members[] = {
+            "~VeskZuvCamProfiles()",
+            "dump() const",
+            "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, " + sizeType +
+                    ", char const*)",
+            "parse_pair(char const*, int*, int*, char, char**)",
+            "parseFpsRange(char const*, int*, int*)",
+            "createPackageProfiles(char const**)",
+            "createEvictedPackageProfiles(char const**)",
+            "startElementHandler(void*, char const*, char const**)",
+            "createInstanceFromXmlFile(char const*)",
+            "getInstance()",
+            "getPackageProfiles(android::String8 const&)",
+            "getEvictedPackageProfiles(android::String8 const&)",
+            "sFPSNameMap",
+            "sLock",
+            "sInstance",
+            "sIsInitialized",
     };
-    const std::set<std::string> ilp32 = {
-            c + "~VeskZuvCamProfiles()",
-            c + "dump() const",
-            c + "findTagForName(android::VeskZuvCamProfiles::NameToTagMap const*, unsigned int, "
-                "char const*)",
-            c + "parse_pair(char const*, int*, int*, char, char**)",
-            c + "parseFpsRange(char const*, int*, int*)",
-            c + "createPackageProfiles(char const**)",
-            c + "createEvictedPackageProfiles(char const**)",
-            c + "startElementHandler(void*, char const*, char const**)",
-            c + "createInstanceFromXmlFile(char const*)",
-            c + "getInstance()",
-            c + "getPackageProfiles(android::String8 const&)",
-            c + "getEvictedPackageProfiles(android::String8 const&)",
-            c + "sFPSNameMap",
-            c + "sLock",
-            c + "sInstance",
-            c + "sIsInitialized",
-    };
-    const std::set<std::string>& expected = sizeof(size_t) == 8 ? lp64 : ilp32;
+    std::set<std::string> expected;
+    for (const std::string& member : members) expected.insert(c + member);
     EXPECT_EQ(symbols, expected);
 }
 

@@ -62,18 +62,15 @@ using HostileCase = vesk_test::LoadCase;
 
 class HostileFile : public ::testing::TestWithParam<HostileCase> {};
 
+// What every file of the loader's table gives (loader_test), and more: no
+// other file is opened and the heap stays small.
 TEST_P(HostileFile, LoadsToADefinedRegistry) {
     const HostileCase& c = GetParam();
     vesk_test::TempDir dir;
     std::string path = dir.write("profiles.xml", c.content);
     interpose::takeOpenedPaths();
-    LogCapture log;
 
-    std::unique_ptr<VeskZuvCamProfiles> profiles(
-            VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
-    ASSERT_NE(profiles, nullptr);
-    EXPECT_EQ(vesk_test::describe(*profiles), c.registry);
-    EXPECT_EQ(log.take(), c.lines);
+    vesk_test::expectLoad(path, c);
     // No DTD or external entity is ever fetched: the profile is the only file opened.
     EXPECT_EQ(interpose::takeOpenedPaths(), std::set<std::string>{path});
 
@@ -159,12 +156,7 @@ TEST(HostileValues, MegabyteValuesAreStoredAsWrittenAndNamesCut) {
 }
 
 TEST(HostilePaths, DevNullIsAnEmptyRegistry) {
-    LogCapture log;
-    std::unique_ptr<VeskZuvCamProfiles> profiles(
-            VeskZuvCamProfiles::createInstanceFromXmlFile("/dev/null"));
-    ASSERT_NE(profiles, nullptr);
-    EXPECT_EQ(vesk_test::describe(*profiles), "P[] E[]");
-    EXPECT_EQ(log.take(), std::vector<LogLine>{});
+    vesk_test::expectLoad("/dev/null", HostileCase{"dev_null", "", "P[] E[]", {}});
 }
 
 TEST(HostilePaths, EndlessStreamStopsAtTheParseError) {

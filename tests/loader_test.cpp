@@ -38,14 +38,7 @@ class LoadFile : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadFile, BuildsTheRegistryAndLogs) {
     const LoadCase& c = GetParam();
     vesk_test::TempDir dir;
-    std::string path = dir.write("profiles.xml", c.content);
-    LogCapture log;
-
-    std::unique_ptr<VeskZuvCamProfiles> profiles(
-            VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
-    ASSERT_NE(profiles, nullptr);
-    EXPECT_EQ(vesk_test::describe(*profiles), c.registry);
-    EXPECT_EQ(log.take(), c.lines);
+    vesk_test::expectLoad(dir.write("profiles.xml", c.content), c);
 }
 
 // Pads with a comment so that the element after it starts `before` bytes

@@ -1,7 +1,9 @@
 // The frame-rate table and the number-pair parsing behind it.
 #include <VeskZuvCamProfiles.h>
 
+#include <errno.h>
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <ostream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProfileFormat.h"
 #include "support/LogCapture.h"
 
 using android::VeskZuvCamProfiles;
@@ -30,6 +33,32 @@ TEST(FrameRateTable, HoldsTheNineRangesInOrder) {
                                                      names[tag]),
                   static_cast<int>(tag));
     }
+}
+
+// The loader finds a row by a hash built from the rows; it must find exactly
+// what walking them finds. Every text of up to one byte more than the
+// longest row, over the bytes the rows are made of, lands in some slot, most
+// of them in a row's.
+TEST(FrameRateTable, HashFindsWhatWalkingTheRowsFinds) {
+    namespace format = android::profile_format;
+    const std::string alphabet = "012345,";
+    std::vector<std::string> texts = {""};
+    for (size_t begin = 0; texts.back().size() <= format::fps_hash::kLongestRow;) {
+        const size_t end = texts.size();
+        for (size_t i = begin; i < end; i++) {
+            for (char c : alphabet) texts.push_back(texts[i] + c);
+        }
+        begin = end;
+    }
+    size_t found = 0;
+    for (const std::string& text : texts) {
+        const int row = format::findFpsRange(text.c_str());
+        const int tag = VeskZuvCamProfiles::findTagForName(VeskZuvCamProfiles::sFPSNameMap, kRows,
+                                                           text.c_str());
+        ASSERT_EQ(row < 0 ? -1 : format::kFpsRanges[row].tag, tag) << "\"" << text << "\"";
+        if (row >= 0) found++;
+    }
+    EXPECT_EQ(found, kRows);
 }
 
 TEST(FindTagForName, MissesGiveMinusOne) {
@@ -114,6 +143,63 @@ INSTANTIATE_TEST_SUITE_P(
                 // read; the line stops at the NUL that %c prints.
                 bad("nul_delimiter", "5", "[parse_pair] Cannot find delimeter (", '\0')),
         [](const ::testing::TestParamInfo<PairCase>& info) { return info.param.label; });
+
+// parse_pair reads its numbers without strtol but must read exactly what
+// strtol reads in base 10: the same numbers, the same end, the same failures
+// and, for a number out of range, ERANGE in errno. Every text here is a first
+// part, a separator and a second part; strtol itself says what each gives.
+TEST(ParsePair, ReadsWhatStrtolReads) {
+    const char* const firsts[] = {
+            "", " ", " \t\n\v\f\r5", "+", "-", "+-5", "- 5", "007", "-0", "0x1F",
+            // No blank in the C locale: strtol stops at it.
+            ("\xa0"
+             "5"),
+            "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967301",
+            "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+            "-9223372036854775809", "123456789012345678901234567890"};
+    const char* const separators[] = {",", ";", " ,", ",,"};
+    const char* const seconds[] = {"",   "30",    " 30",         "-",
+                                   "+7", "30fps", "-2147483649", "99999999999999999999"};
+    LogCapture log;
+    for (const char* first : firsts) {
+        for (const char* separator : separators) {
+            for (const char* second : seconds) {
+                const std::string text = std::string(first) + separator + second;
+                SCOPED_TRACE("str=\"" + text + "\"");
+
+                errno = 0;
+                char* afterFirst = nullptr;
+                const long a = strtol(text.c_str(), &afterFirst, 10);
+                const bool delimited = *afterFirst == ',';
+                char* afterSecond = nullptr;
+                const long b = delimited ? strtol(afterFirst + 1, &afterSecond, 10) : 0;
+                const int strtolErrno = errno;
+
+                errno = 0;
+                int gotFirst = 777, gotSecond = 777;
+                char sentinel = 0;
+                char* end = &sentinel;
+                const int result = VeskZuvCamProfiles::parse_pair(text.c_str(), &gotFirst,
+                                                                  &gotSecond, ',', &end);
+                EXPECT_EQ(errno, strtolErrno);
+                if (!delimited) {
+                    EXPECT_EQ(result, -1);
+                    EXPECT_EQ(gotFirst, 777);
+                    EXPECT_EQ(end, &sentinel);
+                    EXPECT_EQ(log.take(),
+                              std::vector<LogLine>{
+                                      E("[parse_pair] Cannot find delimeter (,) in str=" + text)});
+                    continue;
+                }
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(gotFirst, static_cast<int>(a));
+                EXPECT_EQ(gotSecond, static_cast<int>(b));
+                EXPECT_EQ(end, afterSecond);
+                EXPECT_EQ(log.take(), std::vector<LogLine>{});
+            }
+        }
+    }
+}
 
 TEST(ParsePair, EndMayBeNull) {
     int first = 0, second = 0;

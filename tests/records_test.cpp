@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,39 @@ TEST(RecordLayout, MatchesTheDeviceLayout) {
 
     EXPECT_FALSE(std::is_polymorphic<VeskZuvCamProfiles>::value);
     EXPECT_FALSE(std::is_default_constructible<VeskZuvCamProfiles>::value);
+}
+
+// Packages listed one after another with the same size lists keep one copy
+// of each text, and yet every record's strings are its own: a caller that
+// changes one changes no other record.
+TEST(Records, RepeatedSizeListsAreSharedYetIndependent) {
+    vesk_test::TempDir dir;
+    std::string path = dir.write(
+            "profiles.xml",
+            vesk_test::profileDocument(
+                    vesk_test::packageElement("com.a", "640x480", "320x240", "800x600", "5,30") +
+                    vesk_test::packageElement("com.b", "640x480", "320x240", "800x600", "") +
+                    vesk_test::packageElement("com.c", "640x480", "176x144", "800x600", "")));
+    LogCapture log;
+    std::unique_ptr<VeskZuvCamProfiles> profiles(
+            VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_EQ(profiles->mPackageProfiles.size(), 3u);
+    Package* a = profiles->mPackageProfiles[0];
+    Package* b = profiles->mPackageProfiles[1];
+    Package* c = profiles->mPackageProfiles[2];
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+    EXPECT_EQ(a->supportedPreviewSizes.c_str(), b->supportedPreviewSizes.c_str());
+    EXPECT_EQ(b->supportedPictureSizes.c_str(), c->supportedPictureSizes.c_str());
+    EXPECT_STREQ(c->supportedVideoSizes.c_str(), "176x144");
+
+    b->supportedPreviewSizes.append(",1280x720");
+    b->supportedPictureSizes = String8("1x1");
+    EXPECT_STREQ(a->supportedPreviewSizes.c_str(), "640x480");
+    EXPECT_STREQ(b->supportedPreviewSizes.c_str(), "640x480,1280x720");
+    EXPECT_STREQ(c->supportedPreviewSizes.c_str(), "640x480");
+    EXPECT_STREQ(a->supportedPictureSizes.c_str(), "800x600");
+    EXPECT_STREQ(c->supportedPictureSizes.c_str(), "800x600");
 }
 
 class Dump : public ::testing::Test {

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <VeskZuvCamProfiles.h>
+
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LogCapture.h"
 
@@ -39,16 +44,19 @@ struct LoadCase {
 // Names the case instead of dumping its bytes, padding included.
 void PrintTo(const LoadCase& c, std::ostream* os);
 
-}  // namespace vesk_test
-
-namespace android {
-class VeskZuvCamProfiles;
-}
-
-namespace vesk_test {
-
 // A registry in one line: package slots by name and pairings as coming>still,
 // null slots as NULL, e.g. "P[com.a,NULL] E[com.b>com.c]".
 std::string describe(const android::VeskZuvCamProfiles& profiles);
+
+// Loads path, which holds c.content, and expects c's registry and lines.
+// Inline, so that only the tests that load files link the library for it.
+inline void expectLoad(const std::string& path, const LoadCase& c) {
+    LogCapture log;
+    std::unique_ptr<android::VeskZuvCamProfiles> profiles(
+            android::VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(describe(*profiles), c.registry);
+    EXPECT_EQ(log.take(), c.lines);
+}
 
 }  // namespace vesk_test
