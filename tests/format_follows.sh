@@ -11,8 +11,8 @@ rm -rf "$work" && mkdir -p "$work/tree"
 cp -r "$src/CMakeLists.txt" "$src/cmake" "$src/include" "$src/src" "$src/tools" "$src/examples" \
   "$work/tree/"
 header=$work/tree/src/ProfileFormat.h
-sed -i -e 's/{"30,30", 8}/{"30,30", 8}, {"60,60", 9}/' -e 's/"fpsRange",$/"frameRate",/' "$header"
-for edit in '{"60,60", 9}' '"frameRate",'; do
+sed -i -e 's/"30,30", 8/"30,30", 8}, {"60,60", 9/' -e 's/"fpsRange",$/"frameRate",/' "$header"
+for edit in '{"60,60", 9' '"frameRate",'; do
   grep -qF "$edit" "$header" || { echo "format_follows: the edit $edit no longer applies to $header" >&2; exit 1; }
 done
 cmake -S "$work/tree" -B "$work/out" -G Ninja -Wno-dev -DBUILD_TESTING=OFF \

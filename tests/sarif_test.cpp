@@ -183,6 +183,17 @@ TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
     EXPECT_EQ(removal["deletedRegion"]["startColumn"].number(), 23u);
     EXPECT_EQ(removal["deletedRegion"]["endColumn"].number(), 24u);
     EXPECT_EQ(removal["insertedContent"]["text"].text, "");
+
+    // Each fix says whether --fix makes it: safe ones, unsafe ones with
+    // --unsafe-fixes, a note's own suggestion never.
+    EXPECT_EQ(rename["properties"]["applicability"].text, "safe");
+    EXPECT_EQ(results[2]["fixes"][0]["properties"]["applicability"].text, "unsafe");
+    EXPECT_EQ(zeroWidth["fixes"][0]["properties"]["applicability"].text, "safe");
+    EXPECT_EQ(zeroWidth["fixes"][1]["properties"]["applicability"].text, "suggestion");
+    EXPECT_EQ(zeroWidth["fixes"][1]["artifactChanges"][0]["replacements"][0]["insertedContent"]
+                       ["text"]
+                               .text,
+              "com.d");
 }
 
 TEST(Sarif, MessagesKeepEveryCharacterSafely) {

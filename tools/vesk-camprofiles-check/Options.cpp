@@ -18,6 +18,7 @@ const char kCheckerUsage[] =
         "                              [--strict] [-Werror[=ID]] [-W[no-[error=]]ID]\n"
         "                              [--no-source] [--color=WHEN] [--column-unit=char|byte]\n"
         "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
+        "                              [--unsafe-fixes]\n"
         "                              [--format=text|sarif] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
         "\n"
@@ -43,6 +44,10 @@ const char kCheckerUsage[] =
         "  --fix                 make every fix-it in each FILE ('-': write the fixed\n"
         "                        file to standard output), then report what is left\n"
         "  --fix-diff            print the fix-its as one unified diff; change nothing\n"
+        "  --unsafe-fixes        --fix and --fix-diff make unsafe fixes too, which are\n"
+        "                        guesses (a frame-rate range turned round, an element\n"
+        "                        renamed by its attributes); by default they make safe\n"
+        "                        ones only\n"
         "  --format=sarif        write one SARIF 2.1.0 log of every FILE to standard\n"
         "                        output instead of the summary and the lookups\n"
         "  --reference           print the file format and every diagnostic, as tables\n"
@@ -108,6 +113,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             options->fix = true;
         } else if (arg == "--fix-diff") {
             options->fixDiff = true;
+        } else if (arg == "--unsafe-fixes") {
+            options->unsafeFixes = true;
         } else if (arg == "--format=sarif" || arg == "--format=text") {
             options->sarif = arg == "--format=sarif";
         } else if (arg.rfind("-W", 0) == 0 && arg.size() > 2) {

@@ -15,10 +15,11 @@ struct CheckerOptions {
     std::vector<std::string> lookups;
     std::vector<std::string> evictions;
     bool quiet = false;
-    bool reference = false;  // print the format and the catalogue, for the README
-    bool fix = false;        // --fix
-    bool fixDiff = false;    // --fix-diff
-    bool sarif = false;      // --format=sarif
+    bool reference = false;    // print the format and the catalogue, for the README
+    bool fix = false;          // --fix
+    bool fixDiff = false;      // --fix-diff
+    bool unsafeFixes = false;  // --unsafe-fixes: unsafe fixes too
+    bool sarif = false;        // --format=sarif
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
     RenderOptions render;  // its colour is decided once the options are read

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include <android-base/strings.h>
-
 #include "ProfileFormat.h"
 #include "names/Characters.h"
 #include "names/NearNames.h"
@@ -16,12 +14,6 @@ namespace vesk {
 namespace format = android::profile_format;
 
 namespace {
-
-const char* const kOrdinals[] = {"first", "second", "third", "fourth", "fifth"};
-static_assert(sizeof kOrdinals / sizeof kOrdinals[0] >= format::kPackageAttributeCount &&
-                      sizeof kOrdinals / sizeof kOrdinals[0] >=
-                              format::kEvictedPackageAttributeCount,
-              "an ordinal for every required position");
 
 bool sameIgnoringCase(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
@@ -46,6 +38,10 @@ bool writtenSomehow(const ScannedElement& element, const char* required) {
 FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text) {
     return {at.offset, at.offset + length, text};
 }
+
+// A rename is safe where the name written is a slip of one required name
+// alone; a slip of several is a guess among them.
+Applicability renameApplicability(ElementKind kind, const std::string& written);
 
 // The required attributes, all there but in another order, put in order:
 // each name="value" text moves whole, and the blanks between them stay.
@@ -104,18 +100,25 @@ bool reversedFpsRange(const std::string& text, std::string* accepted) {
 
 }  // namespace
 
-Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
-                        size_t length) {
-    Diagnostic diagnostic{id, at, length, std::move(args), {}, {}};
-    return diagnostic;
-}
-
 RequiredAttributes requiredAttributesOf(ElementKind kind) {
     if (kind == ElementKind::kEvictedPackage) {
         return {format::kEvictedPackageAttributes, format::kEvictedPackageAttributeCount};
     }
     return {format::kPackageAttributes, format::kPackageAttributeCount};
 }
+
+namespace {
+
+Applicability renameApplicability(ElementKind kind, const std::string& written) {
+    RequiredAttributes required = requiredAttributesOf(kind);
+    size_t candidates = 0;
+    for (size_t i = 0; i < required.count; i++) {
+        if (meantAs(written, required.names[i])) candidates++;
+    }
+    return candidates == 1 ? Applicability::kSafe : Applicability::kUnsafe;
+}
+
+}  // namespace
 
 size_t requiredIndexOf(ElementKind kind, const std::string& attribute) {
     RequiredAttributes required = requiredAttributesOf(kind);
@@ -131,18 +134,18 @@ const char* elementNameOf(ElementKind kind) {
 }
 
 std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end) {
-    if (begin == kNoOffset || end == kNoOffset || begin > end || end > scan.bytes.size()) {
+    if (begin == kNoOffset || end == kNoOffset || begin > end || end > scan.bytes().size()) {
         return "";
     }
-    return scan.bytes.substr(begin, end - begin);
+    return scan.bytes().substr(begin, end - begin);
 }
 
 Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     const ScannedElement& element = *joined.element;
     // Under the start tag's '<' and name, where the bytes tell.
     const size_t tagLength = element.at.offset != kNoOffset ? element.name.size() + 1 : 0;
-    Diagnostic error = diagnosticAt(DiagId::rejected_element, element.at,
-                                    {element.name, joined.rejection}, tagLength);
+    Diagnostic error = diagnosticAt<DiagId::rejected_element>(element.at, tagLength, element.name,
+                                                              joined.rejection);
     RequiredAttributes required = requiredAttributesOf(element.kind);
     const std::vector<ScannedAttribute>& attributes = element.attributes;
 
@@ -160,20 +163,22 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         const ScannedAttribute& wrong = attributes[i];
         error.at = wrong.at;
         error.length = wrong.name.size();
-        Diagnostic note =
-                diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
-                             {kOrdinals[i], required.names[i], wrong.name}, wrong.name.size());
+        // The fix mends the error; the note that names the fault shows it.
+        const size_t shownWith = error.notes.size();
+        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
+                wrong.at, wrong.name.size(), i, required.names[i], wrong.name));
         // Never to a name the element already has: two attributes of one
         // name are malformed XML, which would lose every element after it.
+        FixIt reorder;
         if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset &&
             element.attribute(required.names[i]) == nullptr) {
-            note.fixits.push_back(renameAt(wrong.at, wrong.name.size(), required.names[i]));
+            error.fixes.push_back({{renameAt(wrong.at, wrong.name.size(), required.names[i])},
+                                   renameApplicability(element.kind, wrong.name),
+                                   shownWith});
+        } else if (reorderFix(scan, element, required, &reorder)) {
+            // Every name is there as written: only their order moves.
+            error.fixes.push_back({{reorder}, Applicability::kSafe, shownWith});
         }
-        FixIt reorder;
-        if (note.fixits.empty() && reorderFix(scan, element, required, &reorder)) {
-            note.fixits.push_back(reorder);
-        }
-        error.notes.push_back(std::move(note));
         named[i] = true;
         break;
     }
@@ -194,21 +199,20 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             missing.push_back(required.names[i]);
             continue;
         }
-        Diagnostic note =
-                diagnosticAt(DiagId::note_wrong_attribute, slip->at,
-                             {kOrdinals[i], required.names[i], slip->name}, slip->name.size());
         if (slip->at.offset != kNoOffset) {
-            note.fixits.push_back(renameAt(slip->at, slip->name.size(), required.names[i]));
+            error.fixes.push_back({{renameAt(slip->at, slip->name.size(), required.names[i])},
+                                   renameApplicability(element.kind, slip->name),
+                                   error.notes.size()});
         }
-        error.notes.push_back(std::move(note));
+        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
+                slip->at, slip->name.size(), i, required.names[i], slip->name));
     }
     if (missing.size() == 1) {
         error.notes.push_back(
-                diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}, tagLength));
+                diagnosticAt<DiagId::note_missing_attribute>(element.at, tagLength, missing[0]));
     } else if (!missing.empty()) {
-        std::string list = "'" + android::base::Join(missing, "', '") + "'";
         error.notes.push_back(
-                diagnosticAt(DiagId::note_missing_attributes, element.at, {list}, tagLength));
+                diagnosticAt<DiagId::note_missing_attributes>(element.at, tagLength, missing));
     }
 
     // Every name in place: the library turned down the frame-rate range.
@@ -233,15 +237,17 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             error.at = fps.at;
             error.length = fps.hasOffsets() ? fps.name.size() : 0;
         }
-        Diagnostic note =
-                diagnosticAt(DiagId::note_fps_range, fps.at, {fps.name, fpsRangeList(), fps.value},
-                             fps.hasOffsets() ? fps.name.size() : 0);
+        // "30,5" may be a slip for "5,30" or for "5,20": a guess.
         std::string accepted;
         if (reversedFpsRange(fps.value, &accepted) && fps.hasOffsets() &&
             bytesBetween(scan, fps.valueBegin, fps.valueEnd) == fps.value) {
-            note.fixits.push_back({fps.valueBegin, fps.valueEnd, accepted});
+            error.fixes.push_back({{{fps.valueBegin, fps.valueEnd, accepted}},
+                                   Applicability::kUnsafe,
+                                   error.notes.size()});
         }
-        error.notes.push_back(std::move(note));
+        error.notes.push_back(
+                diagnosticAt<DiagId::note_fps_range>(fps.at, fps.hasOffsets() ? fps.name.size() : 0,
+                                                     fps.name, fpsRangeList(), fps.value));
     }
     return error;
 }
@@ -306,15 +312,14 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     size_t colon = element.name.rfind(':');
     bool prefixed = colon != std::string::npos && element.name.substr(colon + 1) == meant;
     Diagnostic error =
-            prefixed ? diagnosticAt(DiagId::prefixed_element, element.at,
-                                    {element.name, element.name.substr(0, colon), meant})
-                     : diagnosticAt(DiagId::misnamed_element, element.at, {element.name, meant});
+            prefixed ? diagnosticAt<DiagId::prefixed_element>(element.at, 0, element.name,
+                                                              element.name.substr(0, colon), meant)
+                     : diagnosticAt<DiagId::misnamed_element>(element.at, 0, element.name, meant);
     uint32_t lookalike = 0;
     char latin = 0;
     if (!prefixed && findLookalike(element.name, &lookalike, &latin)) {
-        error.notes.push_back(
-                diagnosticAt(DiagId::note_lookalike, element.at,
-                             {element.name, codePointName(lookalike), std::string(1, latin)}));
+        error.notes.push_back(diagnosticAt<DiagId::note_lookalike>(
+                element.at, 0, element.name, lookalike, std::string(1, latin)));
     }
     // "<" then the name, in the start tag and in the end tag: only where
     // both can be renamed does the file stay well-formed.
@@ -333,12 +338,16 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     const bool plain = startsWithRequiredAttributes(element, meant) &&
                        (element.nearName == nullptr || element.nearName == meant);
     if (startTagTells && endTagTells && plain) {
-        error.fixits.push_back(
-                {element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant});
+        // Safe where the name is a slip of the one meant; renamed from its
+        // attributes alone, a guess.
+        Fix rename{{{element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant}},
+                   element.nearName == meant ? Applicability::kSafe : Applicability::kUnsafe,
+                   kOwnLine};
         if (!element.emptyElementTag) {
-            error.fixits.push_back({element.endTagOffset + 2,
+            rename.edits.push_back({element.endTagOffset + 2,
                                     element.endTagOffset + 2 + element.name.size(), meant});
         }
+        error.fixes.push_back(std::move(rename));
     }
     out->push_back(std::move(error));
 }

@@ -2,7 +2,6 @@
 // bytes show it, with a note on how to mend it.
 #include <string.h>
 
-#include <android-base/stringprintf.h>
 #include <expat.h>
 
 #include "names/Characters.h"
@@ -54,7 +53,7 @@ void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t le
 // A reference to an entity XML does not define: Expat names the start tag
 // that holds it, or the reference itself in text.
 bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     for (size_t i = from; i < bytes.size() && i < from + kLookAhead; i++) {
         if (bytes[i] != '&') continue;
         size_t length = referenceLength(bytes, i);
@@ -63,7 +62,7 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
         if (isPredefined(name)) continue;
         moveTo(scan, i, error, length);
         error->notes.push_back(
-                diagnosticAt(DiagId::note_undefined_entity, error->at, {name}, length));
+                diagnosticAt<DiagId::note_undefined_entity>(error->at, length, name));
         return true;
     }
     return false;
@@ -72,13 +71,12 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
 // A '&' that starts no reference, in the tag or text before the error:
 // Expat only sees it go wrong further on.
 bool rawAmpersand(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     size_t end = std::min(errorOffset + 1, bytes.size());
     for (size_t i = constructStart(bytes, errorOffset); i < end; i++) {
         if (bytes[i] != '&' || referenceLength(bytes, i) != 0) continue;
         moveTo(scan, i, error, 1);
-        Diagnostic note = diagnosticAt(DiagId::note_raw_ampersand, error->at, {}, 1);
-        error->notes.push_back(note);
+        error->notes.push_back(diagnosticAt<DiagId::note_raw_ampersand>(error->at, 1));
         return true;
     }
     return false;
@@ -86,13 +84,13 @@ bool rawAmpersand(const ProfileScan& scan, size_t errorOffset, Diagnostic* error
 
 // "--" inside a comment; Expat names the character after it.
 bool doubleHyphen(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     size_t open = bytes.rfind("<!--", errorOffset);
     if (open == std::string::npos) return false;
     size_t hyphens = bytes.find("--", open + 4);
     if (hyphens == std::string::npos || hyphens > errorOffset) return false;
     moveTo(scan, hyphens, error, 2);
-    error->notes.push_back(diagnosticAt(DiagId::note_double_hyphen, error->at, {}, 2));
+    error->notes.push_back(diagnosticAt<DiagId::note_double_hyphen>(error->at, 2));
     return true;
 }
 
@@ -121,7 +119,7 @@ bool betweenAttributes(const std::string& bytes, size_t offset) {
 // A character that may not stand where it does: a byte that is no UTF-8,
 // a control character, or another character between a tag's attributes.
 bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     if (errorOffset >= bytes.size()) return false;
     unsigned char c = static_cast<unsigned char>(bytes[errorOffset]);
     if (c >= 0x20 && c < 0x80) return false;
@@ -129,14 +127,13 @@ bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* e
     size_t length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
     error->length = length;
     if (point == kNotACharacter) {
-        error->notes.push_back(diagnosticAt(DiagId::note_not_utf8, error->at,
-                                            {android::base::StringPrintf("%02X", c)}, length));
+        error->notes.push_back(diagnosticAt<DiagId::note_not_utf8>(error->at, length, c));
     } else if (point < 0x20) {
-        error->notes.push_back(diagnosticAt(DiagId::note_forbidden_character, error->at,
-                                            {codePointName(point)}, length));
+        error->notes.push_back(
+                diagnosticAt<DiagId::note_forbidden_character>(error->at, length, point));
     } else if (betweenAttributes(bytes, errorOffset)) {
-        error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
-                                            {codePointName(point)}, length));
+        error->notes.push_back(
+                diagnosticAt<DiagId::note_invalid_character>(error->at, length, point));
     } else {
         error->length = 0;
         return false;
@@ -150,8 +147,8 @@ bool invalidCharacter(const ProfileScan& scan, size_t errorOffset, Diagnostic* e
 std::string declaredEncodingOf(const ProfileScan& scan) {
     if (!scan.declaredEncoding.empty()) return scan.declaredEncoding;
     std::string head;
-    for (size_t i = 0; i < scan.bytes.size() && i < 512; i++) {
-        if (scan.bytes[i] != '\0') head += scan.bytes[i];
+    for (size_t i = 0; i < scan.bytes().size() && i < 512; i++) {
+        if (scan.bytes()[i] != '\0') head += scan.bytes()[i];
     }
     // Only a byte-order mark may stand before the declaration.
     size_t declaration = head.find("<?xml");
@@ -169,9 +166,9 @@ std::string declaredEncodingOf(const ProfileScan& scan) {
 }  // namespace
 
 Diagnostic malformedXmlOf(const ProfileScan& scan) {
-    Diagnostic error = diagnosticAt(DiagId::malformed_xml, scan.errorAt, {scan.error});
+    Diagnostic error = diagnosticAt<DiagId::malformed_xml>(scan.errorAt, 0, scan.error);
     const size_t offset = scan.errorAt.offset;
-    const bool bytesTell = scan.readable && offset != kNoOffset;
+    const bool bytesTell = scan.readable() && offset != kNoOffset;
     switch (static_cast<XML_Error>(scan.errorCode)) {
         case XML_ERROR_UNDEFINED_ENTITY:
             if (bytesTell) (void)undefinedEntity(scan, offset, &error);
@@ -180,29 +177,29 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_SYNTAX:
             if (!bytesTell) break;
             if (doubleHyphen(scan, offset, &error) || rawAmpersand(scan, offset, &error)) break;
-            if (scan.bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) {
-                const bool declarationFollows = scan.bytes.compare(offset + 3, 5, "<?xml") == 0;
+            if (byteOrderMarkAt(scan.bytes(), offset) == ByteOrderMark::kUtf8) {
+                const bool declarationFollows = scan.bytes().compare(offset + 3, 5, "<?xml") == 0;
                 error.length = 3;
-                error.notes.push_back(diagnosticAt(declarationFollows
-                                                           ? DiagId::note_declaration_not_first
-                                                           : DiagId::note_stray_byte_order_mark,
-                                                   error.at, {}, 3));
+                error.notes.push_back(
+                        declarationFollows
+                                ? diagnosticAt<DiagId::note_declaration_not_first>(error.at, 3)
+                                : diagnosticAt<DiagId::note_stray_byte_order_mark>(error.at, 3));
                 break;
             }
             (void)invalidCharacter(scan, offset, &error);
             break;
         case XML_ERROR_MISPLACED_XML_PI:
-            error.notes.push_back(diagnosticAt(DiagId::note_declaration_not_first, error.at, {}));
+            error.notes.push_back(diagnosticAt<DiagId::note_declaration_not_first>(error.at, 0));
             break;
         case XML_ERROR_INCORRECT_ENCODING:
             if (scan.utf16) {
-                error.notes.push_back(diagnosticAt(DiagId::note_utf16_file, error.at,
-                                                   {declaredEncodingOf(scan)}));
+                error.notes.push_back(diagnosticAt<DiagId::note_utf16_file>(
+                        error.at, 0, declaredEncodingOf(scan)));
             }
             break;
         case XML_ERROR_UNKNOWN_ENCODING:
-            error.notes.push_back(diagnosticAt(DiagId::note_unknown_encoding, error.at,
-                                               {declaredEncodingOf(scan)}));
+            error.notes.push_back(diagnosticAt<DiagId::note_unknown_encoding>(
+                    error.at, 0, declaredEncodingOf(scan)));
             break;
         case XML_ERROR_TAG_MISMATCH:
         case XML_ERROR_NO_ELEMENTS:
@@ -211,7 +208,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
             if (!scan.openAtError.empty()) {
                 const OpenElement& open = scan.openAtError.back();
                 error.notes.push_back(
-                        diagnosticAt(DiagId::note_unclosed_element, open.at, {open.name}));
+                        diagnosticAt<DiagId::note_unclosed_element>(open.at, 0, open.name));
             }
             break;
         default:
