@@ -95,9 +95,9 @@ Result<std::string> readWhole(FILE* in, const std::string& name) {
     return bytes;
 }
 
-Result<File> opened(const std::string& path, const std::string& name) {
+Result<File> opened(const std::string& path, const CheckOptions& options) {
     File in(fopen(path.c_str(), "re"), fclose);
-    if (in == nullptr) return Error() << name << " cannot be read: " << systemError(errno);
+    if (in == nullptr) return Error() << options.name << " cannot be read: " << systemError(errno);
     return in;
 }
 
@@ -135,7 +135,7 @@ Result<LoadedFile> loadPrivateCopy(FILE* in, const CheckOptions& options,
 // which reads the same path, as camera code has it loaded.
 Result<LoadedFile> loadSharedInstance(const std::string& path, const CheckOptions& options,
                                       std::vector<LogLine>* log) {
-    Result<File> in = opened(path, options.name);
+    Result<File> in = opened(path, options);
     if (!in.ok()) return in.error();
     Result<ProfileScan> scan = scanProfileFile(in->get(), nullptr);
     if (!scan.ok()) return Error() << options.name << " cannot be read: " << scan.error();
@@ -270,7 +270,7 @@ Result<CheckedFile> Checker::check(const ProfileInput& input, const CheckOptions
         // Reading stops where the library's does, whatever follows.
         File path(nullptr, fclose);
         if (input.mIsPath) {
-            Result<File> in = opened(input.mPath, options.name);
+            Result<File> in = opened(input.mPath, options);
             if (!in.ok()) return in.error();
             path = std::move(in.value());
         }
@@ -281,7 +281,7 @@ Result<CheckedFile> Checker::check(const ProfileInput& input, const CheckOptions
         if (input.mIsPath || input.mStream != nullptr) {
             File path(nullptr, fclose);
             if (input.mIsPath) {
-                Result<File> in = opened(input.mPath, options.name);
+                Result<File> in = opened(input.mPath, options);
                 if (!in.ok()) return in.error();
                 path = std::move(in.value());
             }

@@ -46,12 +46,14 @@ struct ArgSignature {
 
 namespace catalogue {
 
-// The words of an ARGS column.
+// The words of an ARGS column, named as the catalogue writes them.
+// NOLINTBEGIN(readability-identifier-naming)
 constexpr ArgKind Text = ArgKind::kText;
 constexpr ArgKind Number = ArgKind::kNumber;
 constexpr ArgKind CodePoint = ArgKind::kCodePoint;
 constexpr ArgKind Byte = ArgKind::kByte;
 constexpr ArgKind List = ArgKind::kList;
+// NOLINTEND(readability-identifier-naming)
 
 template <typename... Kinds>
 constexpr ArgSignature signature(Kinds... kinds) {

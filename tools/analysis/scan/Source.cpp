@@ -80,6 +80,8 @@ SourceLocation SourceBuffer::locate(size_t offset) const {
     return at;
 }
 
+// Expat's line and column, in the order Expat gives them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 SourceLocation SourceBuffer::fromExpat(unsigned long line, unsigned long expatColumn) const {
     SourceLocation at;
     at.line = line;
