@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,14 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (bool evicted : {false, true}) {
             const size_t none = evicted ? profiles.mEvictedPackageProfiles.size()
                                         : profiles.mPackageProfiles.size();
-            vesk::Diagnostic why;
-            if (vesk::answeringSlot(profiles, name, evicted) != none ||
-                !vesk::whyNotFound(analysis, name, evicted, &why)) {
-                continue;
-            }
-            checkPlace(loaded.source(), why.at);
-            check(standsAtAnElement(analysis, why.at));
-            checkLines(why);
+            if (vesk::answeringSlot(profiles, name, evicted) != none) continue;
+            const std::optional<vesk::Diagnostic> why = vesk::whyNotFound(analysis, name, evicted);
+            if (!why) continue;
+            checkPlace(loaded.source(), why->at);
+            check(standsAtAnElement(analysis, why->at));
+            checkLines(*why);
         }
     }
     if (loaded.source().readable()) {

@@ -202,9 +202,8 @@ TEST(Catalogue, EveryRowsFormatTakesTheArgumentsItsRowNames) {
     size_t rows = 0;
     for (vesk::DiagId id : vesk::allDiagnostics()) {
         const vesk::DiagInfo& info = vesk::infoOf(id);
-        std::string problem;
-        EXPECT_TRUE(vesk::formatFits(info.format, info.signature, &problem))
-                << info.id << ": " << problem;
+        const android::base::Result<void> fits = vesk::formatFits(info.format, info.signature);
+        EXPECT_TRUE(fits.ok()) << info.id << ": " << fits.error();
         const std::string text = vesk::formatWith(info.format, sampleArgs(info.signature));
         EXPECT_FALSE(text.empty()) << info.id;
         EXPECT_EQ(text.find('%'), std::string::npos) << info.id << ": " << text;
@@ -212,9 +211,8 @@ TEST(Catalogue, EveryRowsFormatTakesTheArgumentsItsRowNames) {
     }
     for (vesk::TextId id : vesk::allTexts()) {
         const vesk::TextInfo& info = vesk::infoOf(id);
-        std::string problem;
-        EXPECT_TRUE(vesk::formatFits(info.format, info.signature, &problem))
-                << info.id << ": " << problem;
+        const android::base::Result<void> fits = vesk::formatFits(info.format, info.signature);
+        EXPECT_TRUE(fits.ok()) << info.id << ": " << fits.error();
         EXPECT_EQ(vesk::formatWith(info.format, sampleArgs(info.signature)).find('%'),
                   std::string::npos)
                 << info.id;
@@ -223,18 +221,17 @@ TEST(Catalogue, EveryRowsFormatTakesTheArgumentsItsRowNames) {
     EXPECT_GT(rows, 40u);
 
     // The walk itself catches a row whose arguments and format disagree.
-    std::string problem;
     const vesk::ArgSignature two{2, {vesk::ArgKind::kText, vesk::ArgKind::kText}};
     const vesk::ArgSignature number{1, {vesk::ArgKind::kNumber}};
     const vesk::ArgSignature text{1, {vesk::ArgKind::kText}};
-    EXPECT_FALSE(vesk::formatFits("only %0", two, &problem));
-    EXPECT_EQ(problem, "argument 1 is in no place of the format");
-    EXPECT_FALSE(vesk::formatFits("%0 and %1", text, &problem));
-    EXPECT_EQ(problem, "%1 names an argument the row does not take");
-    EXPECT_FALSE(vesk::formatFits("%plural{a|b}0", text, &problem));
-    EXPECT_FALSE(vesk::formatFits("%plural{a}0", number, &problem));
-    EXPECT_FALSE(vesk::formatFits("100% sure %0", text, &problem));
-    EXPECT_TRUE(vesk::formatFits("%0 %plural{slot|slots}0", number, &problem)) << problem;
+    EXPECT_EQ(vesk::formatFits("only %0", two).error().message(),
+              "argument 1 is in no place of the format");
+    EXPECT_EQ(vesk::formatFits("%0 and %1", text).error().message(),
+              "%1 names an argument the row does not take");
+    EXPECT_FALSE(vesk::formatFits("%plural{a|b}0", text).ok());
+    EXPECT_FALSE(vesk::formatFits("%plural{a}0", number).ok());
+    EXPECT_FALSE(vesk::formatFits("100% sure %0", text).ok());
+    EXPECT_TRUE(vesk::formatFits("%0 %plural{slot|slots}0", number).ok());
 
     // The texts a plural decides.
     EXPECT_EQ(vesk::textOf<vesk::TextId::mismatch_warnings>(1, 2),

@@ -112,10 +112,10 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
     for (size_t i = 0; i < results.size(); i++) {
         const Expected& e = kResults[i];
         const JsonValue& result = results[i];
-        vesk::DiagId id;
-        ASSERT_TRUE(vesk::diagnosticNamed(result["ruleId"].text, &id)) << i;
+        const std::optional<vesk::DiagId> id = vesk::diagnosticNamed(result["ruleId"].text);
+        ASSERT_TRUE(id.has_value()) << i;
         EXPECT_EQ(result["ruleId"].text, e.ruleId) << i;
-        EXPECT_EQ(result["ruleIndex"].number(), static_cast<size_t>(id)) << i;
+        EXPECT_EQ(result["ruleIndex"].number(), static_cast<size_t>(*id)) << i;
         EXPECT_EQ(result["level"].text, e.level) << i;
         EXPECT_TRUE(endsWithPeriod(result["message"]["text"].text)) << i;
         const JsonValue& physical = result["locations"][0]["physicalLocation"];

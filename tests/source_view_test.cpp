@@ -253,10 +253,10 @@ TEST(Color, WordsOfTheColorOption) {
                         {"yes", false, vesk::ColorWhen::kAuto},
                         {"", false, vesk::ColorWhen::kAuto}};
     for (const auto& row : kWords) {
-        vesk::ColorWhen when = vesk::ColorWhen::kAuto;
-        EXPECT_EQ(vesk::parseColorWhen(row.word, &when), row.known) << row.word;
+        const std::optional<vesk::ColorWhen> when = vesk::colorWhenNamed(row.word);
+        EXPECT_EQ(when.has_value(), row.known) << row.word;
         if (row.known) {
-            EXPECT_EQ(when, row.when) << row.word;
+            EXPECT_EQ(*when, row.when) << row.word;
         }
     }
 }

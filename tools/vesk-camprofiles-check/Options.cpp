@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <optional>
 
 // The build names the project's version; an editor's or a linter's
 // compile of this file alone still parses.
@@ -70,8 +71,10 @@ int usageError(const std::string& problem) {
 
 // A warning named by a -W option; an unknown name is bad usage, as a
 // misspelt flag must not pass unnoticed.
-bool warningNamed(const std::string& name, DiagId* id) {
-    return diagnosticNamed(name, id) && infoOf(*id).level == Level::kWarning;
+std::optional<DiagId> warningNamed(const std::string& name) {
+    std::optional<DiagId> id = diagnosticNamed(name);
+    if (id && infoOf(*id).level != Level::kWarning) return std::nullopt;
+    return id;
 }
 
 }  // namespace
@@ -105,7 +108,9 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         } else if (arg == "-fdiagnostics-parseable-fixits") {
             options->render.parseableFixits = true;
         } else if (arg.rfind("--color=", 0) == 0) {
-            if (!parseColorWhen(arg.substr(8), &options->color)) {
+            std::optional<ColorWhen> when = colorWhenNamed(arg.substr(8));
+            if (when) options->color = *when;
+            if (!when) {
                 return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
                                   "'");
             }
@@ -129,11 +134,11 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
                 what = prefix.second;
                 break;
             }
-            DiagId id;
-            if (!warningNamed(name, &id)) return usageError("no warning is called '" + name + "'");
-            if (what == kPromote) options->diagnostics.promote(id);
-            if (what == kKeep) options->diagnostics.keep(id);
-            if (what == kIgnore) options->diagnostics.ignore(id);
+            std::optional<DiagId> id = warningNamed(name);
+            if (!id) return usageError("no warning is called '" + name + "'");
+            if (what == kPromote) options->diagnostics.promote(*id);
+            if (what == kKeep) options->diagnostics.keep(*id);
+            if (what == kIgnore) options->diagnostics.ignore(*id);
         } else {
             std::string option;
             for (const char* known : {"--lookup", "--evicted"}) {

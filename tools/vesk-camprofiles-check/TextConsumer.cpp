@@ -1,6 +1,7 @@
 // The plain form, as compilers write theirs: the library's log lines in
 // logcat's brief form, a summary line, each diagnostic with its source line,
 // and what each lookup answers, as the device would.
+#include <optional>
 #include <string>
 
 #include <VeskZuvCamProfiles.h>
@@ -58,10 +59,10 @@ void printLookups(const CheckerOptions& options, const std::string& file,
             std::string asked = (evicted ? "evicted " : "lookup ") + escaped(name) + ": ";
             std::string found = answerOf(*loaded.registry, name, evicted);
             printAnswer(asked + (found.empty() ? "not found" : found) + "\n");
-            Diagnostic why;
-            if (found.empty() && whyNotFound(*loaded.analysis, name, evicted, &why)) {
+            if (!found.empty()) continue;
+            if (std::optional<Diagnostic> why = whyNotFound(*loaded.analysis, name, evicted)) {
                 printDiagnostic(
-                        renderDiagnostic(why, loaded.source(), shownName(file), options.render));
+                        renderDiagnostic(*why, loaded.source(), shownName(file), options.render));
             }
         }
     }

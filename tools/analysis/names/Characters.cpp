@@ -8,13 +8,13 @@ namespace vesk {
 
 namespace {
 
-struct Lookalike {
+struct LookalikeRow {
     uint32_t codePoint;
     char latin;
 };
 
 // Cyrillic and Greek letters that most fonts draw as a Latin one.
-const Lookalike kLookalikes[] = {
+const LookalikeRow kLookalikes[] = {
         {0x0391, 'A'}, {0x0392, 'B'}, {0x0395, 'E'}, {0x0396, 'Z'}, {0x0397, 'H'}, {0x0399, 'I'},
         {0x039A, 'K'}, {0x039C, 'M'}, {0x039D, 'N'}, {0x039F, 'O'}, {0x03A1, 'P'}, {0x03A4, 'T'},
         {0x03A5, 'Y'}, {0x03A7, 'X'}, {0x03BF, 'o'}, {0x0405, 'S'}, {0x0406, 'I'}, {0x0408, 'J'},
@@ -69,7 +69,7 @@ std::string codePointName(uint32_t codePoint) {
 }
 
 char latinLookalike(uint32_t codePoint) {
-    for (const Lookalike& lookalike : kLookalikes) {
+    for (const LookalikeRow& lookalike : kLookalikes) {
         if (lookalike.codePoint == codePoint) return lookalike.latin;
     }
     return 0;

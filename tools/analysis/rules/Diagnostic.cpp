@@ -146,20 +146,17 @@ const std::vector<TextId>& allTexts() {
     return kAll;
 }
 
-std::string formatWith(const char* format, const std::vector<DiagArg>& args, std::string* problem) {
+std::string formatWith(const char* format, const std::vector<DiagArg>& args) {
     std::vector<Piece> pieces;
-    std::string ignored;
-    if (!piecesOf(format, &pieces, problem != nullptr ? problem : &ignored)) return "";
+    std::string problem;
+    if (!piecesOf(format, &pieces, &problem)) return "";
     std::string out;
     for (const Piece& piece : pieces) {
         if (piece.what == Piece::kPlain) {
             out += piece.text;
             continue;
         }
-        if (piece.arg >= args.size()) {
-            if (problem != nullptr) *problem = "%" + std::to_string(piece.arg) + " has no argument";
-            return "";
-        }
+        if (piece.arg >= args.size()) return "";
         const DiagArg& arg = args[piece.arg];
         if (piece.what == Piece::kArg) {
             out += shownArg(arg);
@@ -172,30 +169,27 @@ std::string formatWith(const char* format, const std::vector<DiagArg>& args, std
     return out;
 }
 
-bool formatFits(const char* format, const ArgSignature& signature, std::string* problem) {
+android::base::Result<void> formatFits(const char* format, const ArgSignature& signature) {
+    using android::base::Error;
     std::vector<Piece> pieces;
-    if (!piecesOf(format, &pieces, problem)) return false;
+    std::string problem;
+    if (!piecesOf(format, &pieces, &problem)) return Error() << problem;
     std::vector<bool> used(signature.count, false);
     for (const Piece& piece : pieces) {
         if (piece.what == Piece::kPlain) continue;
         if (piece.arg >= signature.count) {
-            *problem = "%" + std::to_string(piece.arg) + " names an argument the row does not take";
-            return false;
+            return Error() << "%" << piece.arg << " names an argument the row does not take";
         }
         used[piece.arg] = true;
         if (piece.what != Piece::kArg && signature.kinds[piece.arg] != ArgKind::kNumber) {
-            *problem = "a %select or %plural of argument " + std::to_string(piece.arg) +
-                       ", which is no Number";
-            return false;
+            return Error() << "a %select or %plural of argument " << piece.arg
+                           << ", which is no Number";
         }
     }
     for (size_t i = 0; i < used.size(); i++) {
-        if (!used[i]) {
-            *problem = "argument " + std::to_string(i) + " is in no place of the format";
-            return false;
-        }
+        if (!used[i]) return Error() << "argument " << i << " is in no place of the format";
     }
-    return true;
+    return {};
 }
 
 std::string messageOf(const Diagnostic& diagnostic) {
@@ -212,13 +206,11 @@ std::string flagOf(DiagId id) {
     return flag;
 }
 
-bool diagnosticNamed(const std::string& name, DiagId* id) {
+std::optional<DiagId> diagnosticNamed(const std::string& name) {
     for (DiagId candidate : allDiagnostics()) {
-        if (flagOf(candidate) != name) continue;
-        *id = candidate;
-        return true;
+        if (flagOf(candidate) == name) return candidate;
     }
-    return false;
+    return std::nullopt;
 }
 
 void DiagnosticOptions::ignore(DiagId id) {

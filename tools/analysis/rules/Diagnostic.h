@@ -6,10 +6,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <android-base/result.h>
 
 #include "scan/Source.h"
 
@@ -152,8 +155,8 @@ const std::vector<TextId>& allTexts();  // in catalogue order
 
 // "duplicate-name": the name of a -W flag, and of a rule in a SARIF log.
 std::string flagOf(DiagId id);
-// The diagnostic whose flag is name; false when there is none.
-bool diagnosticNamed(const std::string& name, DiagId* id);
+// The diagnostic whose flag is name, if any.
+std::optional<DiagId> diagnosticNamed(const std::string& name);
 
 // Replace the file's bytes [begin, end) by text.
 struct FixIt {
@@ -237,15 +240,13 @@ std::string textOf(Args&&... args) {
     return formatText(Id, list);
 }
 
-// format with args in place, as messageOf and formatText do; for a test that
-// walks the catalogue, "" and a reason in *problem when the format does not
-// take args as its row says.
-std::string formatWith(const char* format, const std::vector<DiagArg>& args,
-                       std::string* problem = nullptr);
+// format with args in place, as messageOf and formatText do: "" where the
+// format does not take args as its row says.
+std::string formatWith(const char* format, const std::vector<DiagArg>& args);
 
 // Whether format names each argument of signature, by a kind that takes it,
-// and nothing else: false with the reason in *problem.
-bool formatFits(const char* format, const ArgSignature& signature, std::string* problem);
+// and nothing else; else why not. A test walks every row with it.
+android::base::Result<void> formatFits(const char* format, const ArgSignature& signature);
 
 // What -W options, --strict and -Werror make of the catalogue's levels.
 class DiagnosticOptions {

@@ -315,11 +315,11 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
             prefixed ? diagnosticAt<DiagId::prefixed_element>(element.at, 0, element.name,
                                                               element.name.substr(0, colon), meant)
                      : diagnosticAt<DiagId::misnamed_element>(element.at, 0, element.name, meant);
-    uint32_t lookalike = 0;
-    char latin = 0;
-    if (!prefixed && findLookalike(element.name, &lookalike, &latin)) {
+    const std::optional<Lookalike> lookalike = firstLookalike(element.name);
+    if (!prefixed && lookalike) {
         error.notes.push_back(diagnosticAt<DiagId::note_lookalike>(
-                element.at, 0, element.name, lookalike, std::string(1, latin)));
+                element.at, 0, element.name, lookalike->codePoint,
+                std::string(1, lookalike->latin)));
     }
     // "<" then the name, in the start tag and in the end tag: only where
     // both can be renamed does the file stay well-formed.

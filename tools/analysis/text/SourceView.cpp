@@ -342,7 +342,7 @@ std::string parseableFixit(const std::string& file, const SourceBuffer& source,
            std::to_string(end.byteColumn) + "}:\"" + octalEscaped(fixit.text) + "\"";
 }
 
-bool parseColorWhen(const std::string& word, ColorWhen* when) {
+std::optional<ColorWhen> colorWhenNamed(const std::string& word) {
     static const struct {
         const char* word;
         ColorWhen when;
@@ -350,11 +350,9 @@ bool parseColorWhen(const std::string& word, ColorWhen* when) {
                   {"always", ColorWhen::kAlways},
                   {"never", ColorWhen::kNever}};
     for (const auto& row : kWords) {
-        if (word != row.word) continue;
-        *when = row.when;
-        return true;
+        if (word == row.word) return row.when;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool colorWanted(ColorWhen when, int fd) {

@@ -5,6 +5,7 @@
 // with each fix-it also as a "fix-it:" line that editors parse.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "rules/Diagnostic.h"
@@ -44,8 +45,8 @@ std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceBuffer& sour
 std::string parseableFixit(const std::string& file, const SourceBuffer& source, const FixIt& fixit);
 
 enum class ColorWhen { kAuto, kAlways, kNever };
-// "always", "never" or "auto", as --color= takes them; false for another word.
-bool parseColorWhen(const std::string& word, ColorWhen* when);
+// "always", "never" or "auto", as --color= takes them; none for another word.
+std::optional<ColorWhen> colorWhenNamed(const std::string& word);
 // Whether to colour what goes to fd: always and never say so; auto colours
 // a terminal only, and neither a NO_COLOR set to anything nor TERM=dumb.
 bool colorWanted(ColorWhen when, int fd);
