@@ -101,11 +101,12 @@ vesk::CheckedFile checked(const std::string& bytes, vesk::FixMode mode) {
 void checkFix(const std::string& input, vesk::FixMode mode) {
     const vesk::CheckedFile fixing = checked(input, mode);
     if (!fixing.fix().fixable) return;
-    const std::string& fixed = fixing.fixed().source().bytes();
+    const std::string& fixed = fixing.fix().fixed;
+    check(fixing.fix().given == input);
     checkOnlyEditsChanged(input, fixing.fix().edits, fixed);
     check(recordsOf(fixing.fixed()) >= recordsOf(fixing.given()));
     const vesk::CheckedFile again = checked(fixed, mode);
-    check(again.fixed().source().bytes() == fixed);
+    check(again.fix().fixed == fixed);
     check(again.fix().edits.empty());
 }
 

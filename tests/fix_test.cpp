@@ -310,6 +310,33 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
 }
 
+// The analysis reads no further than the library, a little past malformed
+// XML; a fix rewrites the whole file, so every byte after that stays too.
+TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
+    vesk_test::TempDir dir;
+    const std::string tail = "<!-- " + std::string(100 * 1024, 'x') + " -->\n</CamProfiles>\n";
+    const std::string content =
+            "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"
+            "<Broken\n" +
+            tail;
+    const std::string fixed =
+            "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
+            "<Broken\n" +
+            tail;
+    const std::string path = dir.write("profiles.xml", content);
+    const std::string copy = dir.write("copy/profiles.xml", content);
+    ToolRun diff = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "profiles.xml"},
+                                         "", dir.path());
+    const std::string patchFile = dir.write("fix.diff", diff.out);
+    const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+    EXPECT_EQ(slurp(copy), fixed);
+    ToolRun run = check({"--fix", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(slurp(path), fixed);
+    EXPECT_EQ(check({"--fix", "-"}, copy).out, fixed);
+}
+
 // git apply and patch -p1 take only relative names: an absolute path is
 // named from the working directory, or else from the root.
 TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {

@@ -38,8 +38,8 @@ public:
     int consume(const std::string& file, CheckedFile checked) override {
         printLibraryLog(mOptions, checked);
         const FixOutcome& fix = checked.fix();
-        const std::string& given = checked.given().source().bytes();
-        const std::string& fixed = checked.fixed().source().bytes();
+        const std::string& given = fix.given;
+        const std::string& fixed = fix.fixed;
         if (mOptions.fixDiff) {
             printAnswer(unifiedDiff(diffName(file), given, fix.edits));
         } else if (!fix.fixable) {

@@ -291,6 +291,7 @@ Result<CheckedFile> Checker::check(const ProfileInput& input, const CheckOptions
             bytes = std::move(whole.value());
         }
         loaded = loadBytes(bytes, options, &checked.mLog);
+        checked.mFix.given = std::move(bytes);
     }
     if (!loaded.ok()) return loaded.error();
     checked.mGiven = std::move(loaded.value());
@@ -304,15 +305,17 @@ Result<CheckedFile> Checker::check(const ProfileInput& input, const CheckOptions
 
 Result<void> Checker::fixRounds(const CheckOptions& options, CheckedFile* checked) {
     FixOutcome& outcome = checked->mFix;
-    const LoadedFile& given = checked->mGiven;
-    outcome.fixable = given.source().readable();
+    outcome.fixed = outcome.given;
+    outcome.fixable = checked->mGiven.source().readable();
     if (!outcome.fixable) return {};
-    const std::string& first = given.source().bytes();
-    Pieces pieces(first.size());
-    const LoadedFile* current = &given;
+    // The edits stand in the part the analysis read, which the whole file
+    // begins with; they are made on the whole file.
+    Pieces pieces(outcome.given.size());
+    const LoadedFile* current = &checked->mGiven;
     for (size_t round = 0; round < kFixRounds; round++) {
-        const std::string& bytes = current->source().bytes();
-        std::vector<FixIt> edits = collectFixes(current->diagnostics(), bytes.size(), options.fix);
+        const std::string& bytes = outcome.fixed;
+        std::vector<FixIt> edits =
+                collectFixes(current->diagnostics(), current->source().size(), options.fix);
         if (edits.empty()) break;
         std::string next = appliedFixes(bytes, edits);
         if (next == bytes) break;
@@ -323,9 +326,10 @@ Result<void> Checker::fixRounds(const CheckOptions& options, CheckedFile* checke
         pieces.apply(edits);
         checked->mFixed = std::move(fixed);
         current = checked->mFixed.get();
+        outcome.fixed = std::move(next);
         outcome.rounds++;
     }
-    outcome.edits = outcome.rounds > 0 ? pieces.edits(first.size()) : std::vector<FixIt>();
+    outcome.edits = outcome.rounds > 0 ? pieces.edits(outcome.given.size()) : std::vector<FixIt>();
     outcome.unsafeLeft = options.fix == FixMode::kSafe ? unsafeFixesOf(current->diagnostics()) : 0;
     return {};
 }

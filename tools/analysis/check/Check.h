@@ -86,6 +86,10 @@ struct LoadedFile {
 
 // What the fix rounds did.
 struct FixOutcome {
+    // The whole file as read and as fixed: the analysis reads no further
+    // than the library does, but a fix rewrites every byte.
+    std::string given;
+    std::string fixed;
     // The bytes read as UTF-8, so that edits of them are edits of text; a
     // file of another encoding is never fixed.
     bool fixable = false;
