@@ -103,6 +103,17 @@ const std::vector<RenderCase>& renderCases() {
              "non-ASCII character; no package name does\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},
+            // The one table of characters that hide: a line separator, which
+            // a terminal may break the line at, is escaped in the message and
+            // shown by its code point in the source line alike.
+            {"a line separator is shown by its code point, as the message escapes it",
+             "<Package name=\"a\xe2\x80\xa8\"/>\n",
+             diagnostic(DiagId::name_character, 1, 16, 15, 4, {"name", "a\xe2\x80\xa8", "U+2028"}),
+             Level::kError, true, 160,
+             "p.xml:1:16: error: name 'a\\u2028' holds U+2028, a blank, control or "
+             "non-ASCII character; no package name does\n"
+             "<Package name=\"a<U+2028>\"/>\n" +
+                     spaces(15) + "^~~~~~~~~\n"},
             {"a CRLF line is shown without its CR", "<A b=\"1\"/>\r\n<B/>\r\n",
              diagnostic(DiagId::extra_attribute, 1, 4, 3, 5, {"b"}), Level::kWarning, true, 160,
              "p.xml:1:4: warning: attribute 'b' after the required ones is ignored "
