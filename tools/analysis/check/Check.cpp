@@ -95,7 +95,7 @@ Result<std::string> readWhole(FILE* in, const std::string& name) {
     return bytes;
 }
 
-Result<File> opened(const std::string& path, const CheckOptions& options) {
+Result<File> openedFile(const std::string& path, const CheckOptions& options) {
     File in(fopen(path.c_str(), "re"), fclose);
     if (in == nullptr) return Error() << options.name << " cannot be read: " << systemError(errno);
     return in;
@@ -135,7 +135,7 @@ Result<LoadedFile> loadPrivateCopy(FILE* in, const CheckOptions& options,
 // which reads the same path, as camera code has it loaded.
 Result<LoadedFile> loadSharedInstance(const std::string& path, const CheckOptions& options,
                                       std::vector<LogLine>* log) {
-    Result<File> in = opened(path, options);
+    Result<File> in = openedFile(path, options);
     if (!in.ok()) return in.error();
     Result<ProfileScan> scan = scanProfileFile(in->get(), nullptr);
     if (!scan.ok()) return Error() << options.name << " cannot be read: " << scan.error();
@@ -264,34 +264,28 @@ Result<CheckedFile> Checker::check(const ProfileInput& input, const CheckOptions
     if (options.loadThrough == LoadThrough::kSharedInstance) {
         if (!input.mIsPath) return Error() << "the shared instance reads only its own path";
         loaded = loadSharedInstance(input.mPath, options, &checked.mLog);
-    } else if (options.fix == FixMode::kNone && !input.mIsPath && input.mStream == nullptr) {
-        loaded = loadBytes(std::string(input.mBytes), options, &checked.mLog);
-    } else if (options.fix == FixMode::kNone) {
-        // Reading stops where the library's does, whatever follows.
-        File path(nullptr, fclose);
-        if (input.mIsPath) {
-            Result<File> in = opened(input.mPath, options);
-            if (!in.ok()) return in.error();
-            path = std::move(in.value());
-        }
-        loaded =
-                loadPrivateCopy(input.mIsPath ? path.get() : input.mStream, options, &checked.mLog);
     } else {
-        std::string bytes(input.mBytes);
-        if (input.mIsPath || input.mStream != nullptr) {
-            File path(nullptr, fclose);
-            if (input.mIsPath) {
-                Result<File> in = opened(input.mPath, options);
-                if (!in.ok()) return in.error();
-                path = std::move(in.value());
-            }
-            Result<std::string> whole =
-                    readWhole(input.mIsPath ? path.get() : input.mStream, options.name);
-            if (!whole.ok()) return whole.error();
-            bytes = std::move(whole.value());
+        File opened(nullptr, fclose);
+        FILE* stream = input.mStream;
+        if (input.mIsPath) {
+            Result<File> in = openedFile(input.mPath, options);
+            if (!in.ok()) return in.error();
+            opened = std::move(in.value());
+            stream = opened.get();
         }
-        loaded = loadBytes(bytes, options, &checked.mLog);
-        checked.mFix.given = std::move(bytes);
+        if (stream != nullptr && options.fix == FixMode::kNone) {
+            // Reading stops where the library's does, whatever follows.
+            loaded = loadPrivateCopy(stream, options, &checked.mLog);
+        } else {
+            std::string bytes(input.mBytes);
+            if (stream != nullptr) {
+                Result<std::string> whole = readWhole(stream, options.name);
+                if (!whole.ok()) return whole.error();
+                bytes = std::move(whole.value());
+            }
+            loaded = loadBytes(bytes, options, &checked.mLog);
+            if (options.fix != FixMode::kNone) checked.mFix.given = std::move(bytes);
+        }
     }
     if (!loaded.ok()) return loaded.error();
     checked.mGiven = std::move(loaded.value());

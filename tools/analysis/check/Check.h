@@ -1,7 +1,7 @@
 // The one way in: a profile file's bytes, loaded by the library itself and
-// told as a compiler tells it. The checker, the device test, the fuzzers and
-// the language server all reach a file through checkProfile(), and each of
-// them writes what it gives in one form of its own.
+// told as a compiler tells it. The checker, the device test, the analysis
+// fuzzer and the language server all reach a file through checkProfile(),
+// and each of them writes what it gives in one form of its own.
 #pragma once
 
 #include <stddef.h>
@@ -44,7 +44,7 @@ private:
 // How the library loads the bytes.
 enum class LoadThrough {
     // createInstanceFromXmlFile() on a private copy of the very bytes read:
-    // the checker and the fuzzers.
+    // the checker and the analysis fuzzer.
     kPrivateCopy,
     // getInstance(), as camera code asks, for the file at the input's path:
     // the device test.
