@@ -1,6 +1,6 @@
-// Any bytes through the analysis the checker and the device test share: the
-// scan, the join with what the library loaded, the rules and the text, and
-// the checker's --fix. On every input, every place is within the input, the
+// Any bytes through the checker's one way in: the scan, the join with what
+// the library loaded, the rules and the text, and the fix rounds of --fix
+// and --unsafe-fixes. On every input, every place is within the input, the
 // report counts what the library built, no line printed holds a raw control
 // character, every lookup note stands at an element of the file or at its
 // malformed XML, malformed XML is put in what was still open at Expat's
@@ -13,19 +13,17 @@
 #include <string.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <expat.h>
 
-#include "Fix.h"
-#include "Load.h"
 #include "ProfileFormat.h"
-#include "rules/Analysis.h"
+#include "check/Check.h"
 #include "rules/Lookups.h"
 #include "text/DiagnosticText.h"
-#include "text/FixEdits.h"
 
 using android::VeskZuvCamProfiles;
 
@@ -35,16 +33,15 @@ void check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-void checkPlace(const vesk::ProfileScan& scan, const vesk::SourceLocation& at) {
+void checkPlace(const vesk::SourceBuffer& source, const vesk::SourceLocation& at) {
     check(at.line >= 1 && at.column >= 1 && at.byteColumn >= at.column);
     if (at.offset == vesk::kNoOffset) return;
-    check(at.offset <= scan.bytes.size());
-    check(scan.locate(at.offset).line == at.line);
+    check(at.offset <= source.size());
+    check(source.locate(at.offset).line == at.line);
 }
 
 void checkLines(const vesk::Diagnostic& diagnostic) {
-    for (const std::string& line :
-         vesk::diagnosticLines(diagnostic, vesk::Level::kError, "f", vesk::TextOptions())) {
+    for (const std::string& line : vesk::diagnosticLines(diagnostic, "f", vesk::TextOptions())) {
         for (char c : line) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
     }
 }
@@ -107,7 +104,7 @@ void takenBy(void* parserArg) {
 // but for an undefined entity in the start tag Expat names.
 void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysis) {
     const vesk::ProfileScan& scan = analysis.scan;
-    if (!scan.malformed || !scan.readable) return;
+    if (!scan.malformed || !scan.source.readable()) return;
     std::vector<std::pair<size_t, size_t>> taken;
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                    XML_ParserFree);
@@ -142,41 +139,41 @@ void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysi
 }
 
 size_t recordsOf(const vesk::LoadedFile& loaded) {
-    return loaded.analysis->report.packageRecords + loaded.analysis->report.evictionRecords;
+    return loaded.report().packageRecords + loaded.report().evictionRecords;
 }
 
-// What --fix does to the input: only the edits change it, it loses no
-// record, and fixing the fixed bytes again changes nothing.
-void checkFix(const std::string& input, vesk::LoadedFile loaded) {
-    const std::vector<vesk::FixIt> edits =
-            vesk::collectFixIts(loaded.analysis->report.diagnostics, input.size());
-    checkOnlyEditsChanged(input, edits, vesk::appliedFixIts(input, edits));
+vesk::CheckedFile checked(const std::string& bytes, vesk::FixMode mode) {
+    vesk::CheckOptions options;
+    options.name = "f";
+    options.fix = mode;
+    android::base::Result<vesk::CheckedFile> result = vesk::checkProfile(bytes, options);
+    // Failing to write the library's copy in TMPDIR is the machine's fault.
+    if (!result.ok()) abort();
+    return std::move(result.value());
+}
 
-    const size_t before = recordsOf(loaded);
-    std::string fixed, error;
-    bool fixable = false;
-    check(vesk::fixProfileFile(input, &loaded, "f", &fixed, &fixable, &error));
-    check(recordsOf(loaded) >= before);
-    std::string again;
-    check(vesk::fixProfileFile(fixed, &loaded, "f", &again, &fixable, &error));
-    check(again == fixed);
+// What --fix does to the input, with and without unsafe fixes: the rounds'
+// edits make the fixed bytes and change nothing else, no record is lost,
+// and fixing the fixed bytes again changes nothing.
+void checkFix(const std::string& input, vesk::FixMode mode) {
+    const vesk::CheckedFile fixing = checked(input, mode);
+    if (!fixing.fix().fixable) return;
+    const std::string& fixed = fixing.fix().fixed;
+    check(fixing.fix().given == input);
+    checkOnlyEditsChanged(input, fixing.fix().edits, fixed);
+    check(recordsOf(fixing.fixed()) >= recordsOf(fixing.given()));
+    const vesk::CheckedFile again = checked(fixed, mode);
+    check(again.fix().fixed == fixed);
+    check(again.fix().edits.empty());
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    vesk::echoLibraryLog(false);
-    vesk::routeLibraryLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    vesk::LoadedFile loaded;
-    std::string error;
-    // Failing to write the library's copy in TMPDIR is the machine's fault.
-    if (!vesk::loadProfileBytes(input, &loaded, "f", &error)) abort();
-    const VeskZuvCamProfiles& profiles = *loaded.profiles;
+    const vesk::CheckedFile file = checked(input, vesk::FixMode::kNone);
+    const vesk::LoadedFile& loaded = file.given();
+    const VeskZuvCamProfiles& profiles = *loaded.registry;
     const vesk::Analysis& analysis = *loaded.analysis;
     const vesk::ProfileReport& report = analysis.report;
     check(analysis.join.mismatch.empty());
@@ -185,10 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(report.packageRecords == recordsOf(profiles.mPackageProfiles));
     check(report.evictionRecords == recordsOf(profiles.mEvictedPackageProfiles));
     for (const vesk::Diagnostic& diagnostic : report.diagnostics) {
-        checkPlace(analysis.scan, diagnostic.at);
-        for (const vesk::Diagnostic& note : diagnostic.notes) checkPlace(analysis.scan, note.at);
-        for (const vesk::FixIt& fix : diagnostic.fixits) {
-            check(fix.begin <= fix.end && fix.end <= analysis.scan.bytes.size());
+        checkPlace(loaded.source(), diagnostic.at);
+        for (const vesk::Diagnostic& note : diagnostic.notes) checkPlace(loaded.source(), note.at);
+        for (const vesk::Fix& fix : diagnostic.fixes) {
+            check(fix.shownWith == vesk::kOwnLine || fix.shownWith < diagnostic.notes.size());
+            for (const vesk::FixIt& edit : fix.edits) {
+                check(edit.begin <= edit.end && edit.end <= loaded.source().size());
+            }
         }
         checkLines(diagnostic);
     }
@@ -205,17 +205,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (bool evicted : {false, true}) {
             const size_t none = evicted ? profiles.mEvictedPackageProfiles.size()
                                         : profiles.mPackageProfiles.size();
-            vesk::Diagnostic why;
-            if (vesk::answeringSlot(profiles, name, evicted) != none ||
-                !vesk::whyNotFound(analysis, name, evicted, &why)) {
-                continue;
-            }
-            checkPlace(analysis.scan, why.at);
-            check(standsAtAnElement(analysis, why.at));
-            checkLines(why);
+            if (vesk::answeringSlot(profiles, name, evicted) != none) continue;
+            const std::optional<vesk::Diagnostic> why = vesk::whyNotFound(analysis, name, evicted);
+            if (!why) continue;
+            checkPlace(loaded.source(), why->at);
+            check(standsAtAnElement(analysis, why->at));
+            checkLines(*why);
         }
     }
     checkMalformedPlace(input, analysis);
-    if (analysis.scan.readable) checkFix(input, std::move(loaded));
+    if (loaded.source().readable()) {
+        checkFix(input, vesk::FixMode::kSafe);
+        checkFix(input, vesk::FixMode::kSafeAndUnsafe);
+    }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "check/Fixes.h"
 #include "support/TempDir.h"
 #include "text/FixEdits.h"
 
@@ -25,9 +26,17 @@ using vesk::DiagId;
 using vesk::Diagnostic;
 using vesk::FixIt;
 
-Diagnostic withFixits(std::vector<FixIt> fixits) {
-    Diagnostic d{DiagId::extra_attribute, {1, 1, 1, 0}, 0, {"x"}, {}, std::move(fixits)};
+// A warning whose edits are one fix of the kind given.
+Diagnostic withFixits(std::vector<FixIt> fixits,
+                      vesk::Applicability applicability = vesk::Applicability::kSafe) {
+    Diagnostic d{DiagId::extra_attribute, {1, 1, 1, 0}, 0, {"x"}, {}, {}, vesk::Level::kWarning};
+    d.fixes.push_back({std::move(fixits), applicability});
     return d;
+}
+
+std::vector<FixIt> collected(const std::vector<Diagnostic>& diagnostics, size_t size,
+                             vesk::FixMode mode = vesk::FixMode::kSafe) {
+    return vesk::collectFixes(diagnostics, size, mode);
 }
 
 std::string readFile(const std::string& path) {
@@ -172,9 +181,9 @@ class Edits : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(Edits, MakeTheBytesAndADiffThatPatchAndGitApplyTake) {
     const EditCase& c = GetParam();
-    std::vector<FixIt> edits = vesk::collectFixIts({withFixits(c.edits)}, c.before.size());
+    std::vector<FixIt> edits = collected({withFixits(c.edits)}, c.before.size());
     ASSERT_EQ(edits.size(), c.edits.size());
-    EXPECT_EQ(vesk::appliedFixIts(c.before, edits), c.after);
+    EXPECT_EQ(vesk::appliedFixes(c.before, edits), c.after);
     std::string diff = vesk::unifiedDiff("profiles.xml", c.before, edits);
     EXPECT_EQ(diff, c.diff);
     if (diff.empty()) return;
@@ -221,16 +230,37 @@ TEST(Edits, KeepEachDiagnosticsFixitsWholeOrNotAtAll) {
     };
     for (const auto& c : kCases) {
         std::vector<size_t> begins;
-        for (const FixIt& fixit : vesk::collectFixIts(c.diagnostics, before.size())) {
+        for (const FixIt& fixit : collected(c.diagnostics, before.size())) {
             begins.push_back(fixit.begin);
         }
         EXPECT_EQ(begins, c.keptBegins) << c.label;
     }
+}
 
-    Diagnostic withNote = withFixits({{1, 2, "a"}});
-    withNote.notes.push_back(withFixits({{5, 6, "b"}}));
-    std::vector<FixIt> kept = vesk::collectFixIts({withNote}, before.size());
-    EXPECT_EQ(vesk::appliedFixIts(before, kept), "xaxxxbxxxx" + std::string(30, 'x'));
+// As in clang and ruff: --fix makes a diagnostic's safe fixes, wherever
+// they are shown; --unsafe-fixes its unsafe ones too; a note's own fix is a
+// suggestion that no mode makes, and an ignored warning asks for nothing.
+TEST(Edits, MakeSafeFixesOnlyUnlessUnsafeOnesAreAskedForAndNeverANotes) {
+    const std::string before(20, 'x');
+    using vesk::Applicability;
+    using vesk::FixMode;
+    Diagnostic error = withFixits({{1, 2, "a"}});
+    error.level = vesk::Level::kError;
+    error.notes.push_back(withFixits({{5, 6, "n"}}));
+    error.notes.back().level = vesk::Level::kNote;
+    // Shown under the note, the error's own.
+    error.fixes.push_back({{{8, 9, "s"}}, Applicability::kSafe, 0});
+    error.fixes.push_back({{{11, 12, "u"}}, Applicability::kUnsafe, 0});
+    Diagnostic ignored = withFixits({{15, 16, "i"}});
+    ignored.level = vesk::Level::kIgnored;
+    const std::vector<Diagnostic> diagnostics = {error, ignored};
+
+    EXPECT_EQ(vesk::appliedFixes(before, collected(diagnostics, before.size(), FixMode::kSafe)),
+              "xaxxxxxxsxxxxxxxxxxx");
+    EXPECT_EQ(vesk::appliedFixes(before,
+                                 collected(diagnostics, before.size(), FixMode::kSafeAndUnsafe)),
+              "xaxxxxxxsxxuxxxxxxxx");
+    EXPECT_TRUE(collected(diagnostics, before.size(), FixMode::kNone).empty());
 }
 
 TEST(Edits, ANameWithBlanksOrNonAsciiIsQuotedAsGitQuotesIt) {
@@ -272,8 +302,8 @@ TEST(Edits, AnyEditsGiveADiffThatPatchAppliesToTheSameBytes) {
             }
             diagnostics.push_back(withFixits({{begin, end, text}}));
         }
-        std::vector<FixIt> edits = vesk::collectFixIts(diagnostics, before.size());
-        std::string after = vesk::appliedFixIts(before, edits);
+        std::vector<FixIt> edits = collected(diagnostics, before.size());
+        std::string after = vesk::appliedFixes(before, edits);
         std::string diff = vesk::unifiedDiff("profiles.xml", before, edits);
         EXPECT_EQ(diff.empty(), after == before) << round;
         if (diff.empty()) continue;
@@ -304,8 +334,8 @@ protected:
 TEST_F(Replace, WritesTheBytesWithTheFilesModeAndLeavesNothingElse) {
     std::string path = write("profiles.xml", "<old/>\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    std::string error;
-    ASSERT_TRUE(vesk::replaceFile(path, "<new/>\r\n", &error)) << error;
+    android::base::Result<void> replaced = vesk::replaceFile(path, "<new/>\r\n");
+    ASSERT_TRUE(replaced.ok()) << replaced.error();
     EXPECT_EQ(readFile(path), "<new/>\r\n");
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -317,9 +347,10 @@ TEST_F(Replace, RefusesASymlinkAndWhatIsNotAFile) {
     std::string target = write("real.xml", "<old/>\n");
     std::string link = mDir.path() + "/link.xml";
     ASSERT_EQ(symlink("real.xml", link.c_str()), 0);
-    std::string error;
-    EXPECT_FALSE(vesk::replaceFile(link, "<new/>\n", &error));
-    EXPECT_EQ(error, link + " is a symlink; it is left as it is, and so is what it points to");
+    android::base::Result<void> replaced = vesk::replaceFile(link, "<new/>\n");
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().message(),
+              link + " is a symlink; it is left as it is, and so is what it points to");
     expectUntouched(mDir.path(), target, "<old/>\n", 2);
     struct stat st;
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
@@ -327,10 +358,13 @@ TEST_F(Replace, RefusesASymlinkAndWhatIsNotAFile) {
 
     std::string fifo = mDir.path() + "/fifo.xml";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(vesk::replaceFile(fifo, "<new/>\n", &error));
-    EXPECT_EQ(error, fifo + " is not a regular file; it is left as it is");
-    EXPECT_FALSE(vesk::replaceFile(mDir.path() + "/missing.xml", "<new/>\n", &error));
-    EXPECT_EQ(error, "cannot write " + mDir.path() + "/missing.xml: No such file or directory");
+    replaced = vesk::replaceFile(fifo, "<new/>\n");
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().message(), fifo + " is not a regular file; it is left as it is");
+    replaced = vesk::replaceFile(mDir.path() + "/missing.xml", "<new/>\n");
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().message(),
+              "cannot write " + mDir.path() + "/missing.xml: No such file or directory");
 }
 
 TEST_F(Replace, LeavesTheFileAsItWasWhenItsDirectoryIsNotWritable) {
@@ -342,12 +376,12 @@ TEST_F(Replace, LeavesTheFileAsItWasWhenItsDirectoryIsNotWritable) {
     // to the directory's mode like anyone, and only for this thread.
     bool root = geteuid() == 0;
     if (root) setfsuid(65534);
-    std::string error;
-    bool replaced = vesk::replaceFile(path, "<new/>\n", &error);
+    android::base::Result<void> replaced = vesk::replaceFile(path, "<new/>\n");
     if (root) setfsuid(0);
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(error, "cannot write a temporary file beside " + path + ": Permission denied");
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().message(),
+              "cannot write a temporary file beside " + path + ": Permission denied");
     expectUntouched(dir, path, "<old/>\n", 1);
 }
 
@@ -360,12 +394,11 @@ TEST_F(Replace, LeavesTheFileAsItWasWhenTheDiskFillsUp) {
     small.rlim_cur = 4;
     void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string error;
-    bool replaced = vesk::replaceFile(path, std::string(4096, 'x'), &error);
+    android::base::Result<void> replaced = vesk::replaceFile(path, std::string(4096, 'x'));
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedHandler);
-    EXPECT_FALSE(replaced);
-    EXPECT_EQ(error,
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().message(),
               "cannot write the fixed copy of " + path + ": File too large; it is left as it was");
     expectUntouched(mDir.path(), path, "<old/>\n", 1);
 }

@@ -40,8 +40,12 @@ struct FixCase {
     const char* label;
     std::string content;
     std::vector<std::string> fixits;  // "{L:C-L:C}:\"TEXT\"", after fix-it:"FILE":
-    std::string fixed;                // the file after --fix
-    int recheck;                      // the exit status of the check after the fix
+    std::string fixed;                // the file after --fix --unsafe-fixes
+    int recheck;                      // the exit status of the check after that
+    // The unsafe fixes among them, which --fix alone leaves, and the file it
+    // writes then ("" when it writes nothing).
+    size_t unsafe = 0;
+    std::string safeOnly = "";
 };
 
 void PrintTo(const FixCase& c, std::ostream* os) {
@@ -76,11 +80,13 @@ std::vector<FixCase> fixCases() {
              {"{2:2-2:10}:\"Package\""},
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
              0},
+            // Named by its attributes alone, not by a slip of its name: a guess.
             {"element_named_for_the_record",
              file("<EvictedPackageProfiles comingname=\"a\" stillname=\"b\"/>\n"),
              {"{2:2-2:24}:\"EvictedPackage\""},
              file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
-             0},
+             0,
+             1},
             // Each text moves whole, its quotes and entities as written; the
             // blanks between them, a line break among them, stay.
             {"attributes_in_another_order",
@@ -106,13 +112,15 @@ std::vector<FixCase> fixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
                   " fpsRange=\"\"/>\n"),
              0},
+            // "30,5" may as well have meant "5,20": a guess.
             {"frame_rates_larger_first",
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
                   " fpsRange=\"30,5\"/>\n"),
              {"{2:102-2:106}:\"5,30\""},
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
                   " fpsRange=\"5,30\"/>\n"),
-             0},
+             0,
+             1},
             // Two slips from a ten-letter name are still a slip.
             {"attribute_two_slips_from_its_name",
              file("<EvictedPackage comingnm=\"a\" stillname=\"b\"/>\n"),
@@ -161,7 +169,10 @@ std::vector<FixCase> fixCases() {
               "{2:114-2:118}:\"5,30\"", "{2:16-2:21}:\"a.b\"", "{2:46-2:54}:\"1x1,2x2\""},
              file("<Package name=\"a.b\" supportedPreviewSizes=\"1x1,2x2\"" + sizes +
                   " fpsRange=\"5,30\"/>\n"),
-             0},
+             0,
+             1,
+             file("<Package name=\"a.b\" supportedPreviewSizes=\"1x1,2x2\"" + sizes +
+                  " fpsRange=\"30,5\"/>\n")},
             // Nothing is plain here: an unknown range, a name taken twice,
             // a name too long, malformed XML.
             // Renamed, these would still be rejected: their attributes are
@@ -228,8 +239,9 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
 
     // The diff is what --fix writes, every round of it.
     const std::string expected = c.fixits.empty() ? c.content : c.fixed;
-    ToolRun diff = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "profiles.xml"},
-                                         "", dir.path());
+    ToolRun diff = vesk_test::runProgram(VESK_CHECKER_PATH,
+                                         {"-q", "--fix-diff", "--unsafe-fixes", "profiles.xml"}, "",
+                                         dir.path());
     const std::string copy = dir.write("copy/profiles.xml", c.content);
     const std::string patchFile = dir.write("fix.diff", diff.out);
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
@@ -238,14 +250,30 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
     }
     EXPECT_EQ(slurp(copy), expected) << diff.out;
 
-    ToolRun fixed = check({"--fix", path});
+    // --fix alone makes the safe ones and says what it left.
+    const std::string safeOnly = c.unsafe == 0        ? expected
+                                 : c.safeOnly.empty() ? c.content
+                                                      : c.safeOnly;
+    ToolRun safe = check({"--fix", path});
+    EXPECT_EQ(slurp(path), safeOnly);
+    const std::string left = "vesk-camprofiles-check: " + path +
+                             ": 1 unsafe fix is left as it "
+                             "is; --unsafe-fixes makes it\n";
+    EXPECT_EQ(safe.err.find(left) != std::string::npos, c.unsafe == 1) << safe.err;
+    if (c.unsafe > 0) {
+        EXPECT_EQ(safe.status, 1) << safe.err;
+    }
+
+    ToolRun fixed = check({"--fix", "--unsafe-fixes", path});
     EXPECT_EQ(slurp(path), expected);
     EXPECT_EQ(fixed.status, c.recheck) << fixed.err;
+    EXPECT_EQ(fixed.err.find("unsafe fix"), std::string::npos) << fixed.err;
     EXPECT_EQ(check({path}).status, c.recheck);
 
-    ToolRun again = check({"--fix", path});
+    ToolRun again = check({"--fix", "--unsafe-fixes", path});
     EXPECT_EQ(slurp(path), expected) << "a second --fix changed the file";
-    EXPECT_EQ(check({"--fix-diff", path}).out, "") << "fixed, the file still has fix-its";
+    EXPECT_EQ(check({"--fix-diff", "--unsafe-fixes", path}).out, "")
+            << "fixed, the file still has fix-its";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixTable, ::testing::ValuesIn(fixCases()),
@@ -315,7 +343,18 @@ TEST(Fix, LeavesAFileWithNothingToFixUntouched) {
 TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
     vesk_test::TempDir dir;
     const std::string path = dir.write("mistakes.xml", slurp(VESK_MISTAKES_PATH));
-    ToolRun run = check({"--fix", path});
+    // Without --unsafe-fixes, the range written larger number first stays,
+    // and --fix says so.
+    ToolRun safe = check({"--fix", path});
+    EXPECT_EQ(safe.status, 1);
+    EXPECT_NE(safe.err.find(path + ":22:14: error: rejected Package: [createPackageProfiles] "
+                                   "unknown Package fpsRange[30,5] is not support\n"),
+              std::string::npos)
+            << safe.err;
+    EXPECT_EQ(safe.err.substr(safe.err.rfind('\n', safe.err.size() - 2) + 1),
+              "vesk-camprofiles-check: " + path +
+                      ": 1 unsafe fix is left as it is; --unsafe-fixes makes it\n");
+    ToolRun run = check({"--fix", "--unsafe-fixes", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
@@ -336,8 +375,35 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
                       path +
                       ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
                       "itself [-Wself-pairing]\n");
-    check({"--fix", path});
+    check({"--fix", "--unsafe-fixes", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
+}
+
+// The analysis reads no further than the library, a little past malformed
+// XML; a fix rewrites the whole file, so every byte after that stays too.
+TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
+    vesk_test::TempDir dir;
+    const std::string tail = "<!-- " + std::string(100 * 1024, 'x') + " -->\n</CamProfiles>\n";
+    const std::string content =
+            "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"
+            "<Broken\n" +
+            tail;
+    const std::string fixed =
+            "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
+            "<Broken\n" +
+            tail;
+    const std::string path = dir.write("profiles.xml", content);
+    const std::string copy = dir.write("copy/profiles.xml", content);
+    ToolRun diff = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "profiles.xml"},
+                                         "", dir.path());
+    const std::string patchFile = dir.write("fix.diff", diff.out);
+    const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+    EXPECT_EQ(slurp(copy), fixed);
+    ToolRun run = check({"--fix", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(slurp(path), fixed);
+    EXPECT_EQ(check({"--fix", "-"}, copy).out, fixed);
 }
 
 // git apply and patch -p1 take only relative names: an absolute path is

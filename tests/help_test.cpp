@@ -75,6 +75,11 @@ std::regex messagePattern(DiagId id) {
         if (c[0] == '%' && c[1] >= '0' && c[1] <= '9') {
             pattern += ".*";
             c++;
+        } else if (c[0] == '%' &&
+                   (strncmp(c, "%select{", 8) == 0 || strncmp(c, "%plural{", 8) == 0)) {
+            // A choice among texts by an argument stands for any of them.
+            c = strchr(c, '}') + 1;
+            pattern += ".*";
         } else {
             if (strchr("\\^$.|?*+()[]{}", *c) != nullptr) pattern += '\\';
             pattern += *c;

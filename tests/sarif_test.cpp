@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,10 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
     for (size_t i = 0; i < results.size(); i++) {
         const Expected& e = kResults[i];
         const Json::Value& result = item(results, i);
-        vesk::DiagId id;
-        ASSERT_TRUE(vesk::diagnosticNamed(result["ruleId"].asString(), &id)) << i;
+        const std::optional<vesk::DiagId> id = vesk::diagnosticNamed(result["ruleId"].asString());
+        ASSERT_TRUE(id.has_value()) << i;
         EXPECT_EQ(result["ruleId"].asString(), e.ruleId) << i;
-        EXPECT_EQ(result["ruleIndex"].asUInt64(), static_cast<size_t>(id)) << i;
+        EXPECT_EQ(result["ruleIndex"].asUInt64(), static_cast<size_t>(*id)) << i;
         EXPECT_EQ(result["level"].asString(), e.level) << i;
         EXPECT_TRUE(endsWithPeriod(result["message"]["text"].asString())) << i;
         const Json::Value& physical = result["locations"][0]["physicalLocation"];
@@ -193,6 +194,17 @@ TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
     EXPECT_EQ(removal["deletedRegion"]["startColumn"].asUInt64(), 23u);
     EXPECT_EQ(removal["deletedRegion"]["endColumn"].asUInt64(), 24u);
     EXPECT_EQ(removal["insertedContent"]["text"].asString(), "");
+
+    // Each fix says whether --fix makes it: safe ones, unsafe ones with
+    // --unsafe-fixes, a note's own suggestion never.
+    EXPECT_EQ(rename["properties"]["applicability"].asString(), "safe");
+    EXPECT_EQ(results[2]["fixes"][0]["properties"]["applicability"].asString(), "unsafe");
+    EXPECT_EQ(zeroWidth["fixes"][0]["properties"]["applicability"].asString(), "safe");
+    EXPECT_EQ(zeroWidth["fixes"][1]["properties"]["applicability"].asString(), "suggestion");
+    EXPECT_EQ(zeroWidth["fixes"][1]["artifactChanges"][0]["replacements"][0]["insertedContent"]
+                       ["text"]
+                               .asString(),
+              "com.d");
 }
 
 TEST(Sarif, MessagesKeepEveryCharacterSafely) {

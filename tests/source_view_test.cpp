@@ -20,11 +20,18 @@ using vesk::Diagnostic;
 using vesk::FixIt;
 using vesk::Level;
 
+// A diagnostic at its row's own level, with its edits as one safe fix.
 Diagnostic diagnostic(DiagId id, unsigned long line, unsigned long column, size_t offset,
-                      size_t length, std::vector<std::string> args,
+                      size_t length, std::vector<vesk::DiagArg> args,
                       std::vector<FixIt> fixits = {}) {
-    Diagnostic d{
-            id, {line, column, column, offset}, length, std::move(args), {}, std::move(fixits)};
+    Diagnostic d{id, {line, column, column, offset}, length, std::move(args), {}, {}};
+    if (!fixits.empty()) d.fixes.push_back({std::move(fixits)});
+    d.level = vesk::infoOf(id).level;
+    return d;
+}
+
+Diagnostic at(Diagnostic d, Level level) {
+    d.level = level;
     return d;
 }
 
@@ -103,6 +110,17 @@ const std::vector<RenderCase>& renderCases() {
              "non-ASCII character; no package name does\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},
+            // The one table of characters that hide: a line separator, which
+            // a terminal may break the line at, is escaped in the message and
+            // shown by its code point in the source line alike.
+            {"a line separator is shown by its code point, as the message escapes it",
+             "<Package name=\"a\xe2\x80\xa8\"/>\n",
+             diagnostic(DiagId::name_character, 1, 16, 15, 4, {"name", "a\xe2\x80\xa8", "U+2028"}),
+             Level::kError, true, 160,
+             "p.xml:1:16: error: name 'a\\u2028' holds U+2028, a blank, control or "
+             "non-ASCII character; no package name does\n"
+             "<Package name=\"a<U+2028>\"/>\n" +
+                     spaces(15) + "^~~~~~~~~\n"},
             {"a CRLF line is shown without its CR", "<A b=\"1\"/>\r\n<B/>\r\n",
              diagnostic(DiagId::extra_attribute, 1, 4, 3, 5, {"b"}), Level::kWarning, true, 160,
              "p.xml:1:4: warning: attribute 'b' after the required ones is ignored "
@@ -136,10 +154,11 @@ class Render : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
     const RenderCase& c = GetParam();
-    vesk::SourceFile file{"p.xml", &c.content, c.readable, ""};
+    const vesk::SourceBuffer source(c.content, c.readable);
     vesk::RenderOptions options;
     options.sourceWidth = c.width;
-    EXPECT_EQ(vesk::renderDiagnostic(c.diagnostic, c.level, file, options), c.expected);
+    EXPECT_EQ(vesk::renderDiagnostic(at(c.diagnostic, c.level), source, "p.xml", options),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Render, ::testing::ValuesIn(renderCases()));
@@ -149,10 +168,10 @@ TEST(Render, GivesEachNoteItsOwnLine) {
     Diagnostic d = diagnostic(DiagId::duplicate_name, 2, 16, 39, 5, {"com.a", "name", "Package"});
     d.notes.push_back(
             diagnostic(DiagId::note_earlier_name, 1, 16, 15, 5, {"Package", "name", "com.a"}));
-    vesk::SourceFile file{"p.xml", &content, true, ""};
+    const vesk::SourceBuffer file(content);
     std::string line = "<Package name=\"com.a\"/>\n";
     std::string caret = spaces(15) + "^~~~~\n";
-    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, {}),
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", {}),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
               "only ever return the first\n" +
                       line + caret +
@@ -165,40 +184,55 @@ TEST(Render, GivesEachNoteItsOwnLine) {
     vesk::RenderOptions quiet;
     quiet.showSource = false;
     EXPECT_EQ(vesk::sourceExcerpt(d, file, quiet), "");
-    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kError, file, quiet),
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", quiet),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
               "only ever return the first\n"
               "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
 }
 
-// The lines of content as the scan counts them.
-vesk::LineIndex indexOf(const std::string& content) {
-    vesk::LineIndex lines;
-    lines.extend(content);
-    return lines;
+// A fix shows under the line of the note that names the fault it mends, and
+// a guess says there that --fix leaves it.
+TEST(Render, ShowsAFixUnderTheNoteThatNamesItsFault) {
+    const std::string content = "<P fpsRange=\"30,5\"/>\n";
+    const std::string line = "<P fpsRange=\"30,5\"/>\n";
+    Diagnostic d = diagnostic(DiagId::rejected_element, 1, 4, 3, 8, {"P", "why"});
+    d.notes.push_back(diagnostic(DiagId::note_fps_range, 1, 4, 3, 8, {"fpsRange", "5,30", "30,5"}));
+    d.fixes.push_back({{{13, 17, "5,30"}}, vesk::Applicability::kUnsafe, 0});
+    const vesk::SourceBuffer file(content);
+    vesk::RenderOptions options;
+    options.parseableFixits = true;
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", options),
+              "p.xml:1:4: error: rejected P: why\n" + line + spaces(3) + "^~~~~~~~\n" +
+                      "p.xml:1:4: note: fpsRange must be empty or one of 5,30, not '30,5'\n" +
+                      line + spaces(3) + "^~~~~~~~  ~~~~\n" + spaces(13) + "5,30\n" + spaces(13) +
+                      "an unsafe fix: --fix leaves it; --unsafe-fixes makes it\n" +
+                      "fix-it:\"p.xml\":{1:14-1:18}:\"5,30\"\n");
+
+    // Made safe, it shows the same, without the word.
+    d.fixes[0].applicability = vesk::Applicability::kSafe;
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", {}).find("unsafe"), std::string::npos);
 }
 
 TEST(Render, PrintsParseableFixitsAsClangDoes) {
-    const vesk::LineIndex tabbedLines = indexOf(kTabbed);
-    vesk::SourceFile file{"p.xml", &kTabbed, true, "", &tabbedLines};
+    const vesk::SourceBuffer file(kTabbed);
     vesk::RenderOptions options;
     options.parseableFixits = true;
-    EXPECT_EQ(vesk::renderDiagnostic(kTabbedDiagnostic, Level::kError, file, options),
+    EXPECT_EQ(vesk::renderDiagnostic(kTabbedDiagnostic, file, "p.xml", options),
               kRejected + spaces(8) + "<Package naem=\"com.a\"/>\n" + spaces(17) + "^~~~\n" +
                       spaces(17) + "name\n" + "fix-it:\"p.xml\":{1:11-1:15}:\"name\"\n");
 
     // Byte columns past a multibyte character; the name and the text in
     // llvm's escapes (octal for every byte outside printable ASCII).
     std::string content = "<P n=\"\xc3\xa9\" x=\"1\"/>\nsecond\n";
-    const vesk::LineIndex lines = indexOf(content);
-    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", content, lines, {10, 15, "a\tb\"\n"}),
+    const vesk::SourceBuffer lines(content);
+    EXPECT_EQ(vesk::parseableFixit("d\\\xc3\xa9 \"q\".xml", lines, {10, 15, "a\tb\"\n"}),
               "fix-it:\"d\\\\\\303\\251 \\\"q\\\".xml\":{1:11-1:16}:\"a\\tb\\\"\\n\"");
-    EXPECT_EQ(vesk::parseableFixit("p.xml", content, lines, {18, 18, ""}),
+    EXPECT_EQ(vesk::parseableFixit("p.xml", lines, {18, 18, ""}),
               "fix-it:\"p.xml\":{2:1-2:1}:\"\"");
-    EXPECT_EQ(vesk::parseableFixit("p.xml", content, lines, {3, content.size() + 1, ""}), "");
+    EXPECT_EQ(vesk::parseableFixit("p.xml", lines, {3, content.size() + 1, ""}), "");
     // Lines end at CR alone too, as XML and the diagnostics count them.
     const std::string crOnly = "<r>\r<P n=\"x\"/>\r";
-    EXPECT_EQ(vesk::parseableFixit("p.xml", crOnly, indexOf(crOnly), {7, 8, "name"}),
+    EXPECT_EQ(vesk::parseableFixit("p.xml", vesk::SourceBuffer(crOnly), {7, 8, "name"}),
               "fix-it:\"p.xml\":{2:4-2:5}:\"name\"");
 }
 
@@ -206,11 +240,11 @@ TEST(Render, ColoursAsGccDoesOnlyWhenAsked) {
     std::string content = "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n";
     Diagnostic d = diagnostic(DiagId::extra_attribute, 1, 26, 26, 5, {"x"}, {{25, 31, ""}});
     d.notes.push_back(diagnostic(DiagId::note_missing_attribute, 1, 2, 1, 7, {"fpsRange"}));
-    vesk::SourceFile file{"p.xml", &content, true, ""};
+    const vesk::SourceBuffer file(content);
     vesk::RenderOptions options;
     options.color = true;
     std::string line = "<Package name=\"caf\xc3\xa9.app\" x=\"1\"/>\n";
-    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kWarning, file, options),
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", options),
               "\033[1mp.xml:1:26:\033[0m \033[1;35mwarning:\033[0m attribute 'x' after the "
               "required ones is ignored [\033[1;35m-Wextra-attribute\033[0m]\n" +
                       line + spaces(24) + "\033[1;32m~^~~~~\033[0m\n" +
@@ -218,13 +252,12 @@ TEST(Render, ColoursAsGccDoesOnlyWhenAsked) {
                       "'fpsRange'\n" +
                       line + " \033[1;32m^~~~~~~\033[0m\n");
     // Made an error, the warning names -Werror in red.
-    std::string promoted = vesk::renderDiagnostic(d, Level::kError, file, options);
+    std::string promoted = vesk::renderDiagnostic(at(d, Level::kError), file, "p.xml", options);
     EXPECT_EQ(promoted.substr(0, promoted.find('\n')),
               "\033[1mp.xml:1:26:\033[0m \033[1;31merror:\033[0m attribute 'x' after the "
               "required ones is ignored [\033[1;31m-Werror,-Wextra-attribute\033[0m]");
     options.color = false;
-    EXPECT_EQ(vesk::renderDiagnostic(d, Level::kWarning, file, options).find('\033'),
-              std::string::npos);
+    EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", options).find('\033'), std::string::npos);
 }
 
 TEST(Color, WordsOfTheColorOption) {
@@ -238,10 +271,10 @@ TEST(Color, WordsOfTheColorOption) {
                         {"yes", false, vesk::ColorWhen::kAuto},
                         {"", false, vesk::ColorWhen::kAuto}};
     for (const auto& row : kWords) {
-        vesk::ColorWhen when = vesk::ColorWhen::kAuto;
-        EXPECT_EQ(vesk::parseColorWhen(row.word, &when), row.known) << row.word;
+        const std::optional<vesk::ColorWhen> when = vesk::colorWhenNamed(row.word);
+        EXPECT_EQ(when.has_value(), row.known) << row.word;
         if (row.known) {
-            EXPECT_EQ(when, row.when) << row.word;
+            EXPECT_EQ(*when, row.when) << row.word;
         }
     }
 }
@@ -333,7 +366,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
     std::string content = std::string("a\tb\x01\xe7\x9b\xb8z\xe2\x80\x8b\xc3\xa9\xff\xe0\x80") +
                           std::string(30, 'x') + "\xe6\x9c\xba\t\\end\r\nnext\n";
-    vesk::SourceFile file{"p.xml", &content, true, ""};
+    const vesk::SourceBuffer file(content);
     for (size_t offset = 0; offset <= content.size(); offset++) {
         for (size_t length : {0, 1, 4, 1000}) {
             Diagnostic d = diagnostic(
@@ -342,13 +375,13 @@ TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
             vesk::RenderOptions whole;
             whole.sourceWidth = 0;
             std::vector<std::string> full =
-                    linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, whole));
+                    linesOf(vesk::renderDiagnostic(d, file, "p.xml", whole));
             ASSERT_GE(full.size(), 3u) << offset;
             for (size_t width : {8, 13, 40}) {
                 vesk::RenderOptions options;
                 options.sourceWidth = width;
                 std::vector<std::string> lines =
-                        linesOf(vesk::renderDiagnostic(d, Level::kWarning, file, options));
+                        linesOf(vesk::renderDiagnostic(d, file, "p.xml", options));
                 ASSERT_GE(lines.size(), 3u) << offset;
                 const std::string& shown = lines[1];
                 const std::string& caret = lines[2];

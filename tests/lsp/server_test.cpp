@@ -384,7 +384,12 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     const Json::Value fixAll = session.response(3)["result"];
     ASSERT_EQ(fixAll.size(), 1u);
     EXPECT_EQ(fixAll[0]["kind"], "source.fixAll.vesk");
-    EXPECT_EQ(edited(mistakes, fixAll[0]["edit"]), fileText(VESK_MISTAKES_FIXED_PATH));
+    // Safe fixes only, as --fix makes them: the frame-rate range turned
+    // round stays.
+    vesk_test::ProgramRun fixedByTheChecker = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"-q", "--fix", "-"}, dir.write("mistakes.xml", mistakes));
+    EXPECT_EQ(edited(mistakes, fixAll[0]["edit"]), fixedByTheChecker.out);
+    EXPECT_NE(fixedByTheChecker.out, fileText(VESK_MISTAKES_FIXED_PATH));
 }
 
 TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {

@@ -8,9 +8,13 @@ using vesk::DiagId;
 using vesk::Diagnostic;
 
 Diagnostic at(DiagId id, unsigned long line, unsigned long column, size_t offset, size_t length,
-              std::vector<std::string> args) {
+              std::vector<vesk::DiagArg> args) {
     Diagnostic d{id, {line, column, column, offset}, length, std::move(args), {}, {}};
     return d;
+}
+
+vesk::DiagArg number(uint64_t value) {
+    return vesk::DiagArg::of(vesk::ArgKind::kNumber, value);
 }
 
 // Offsets below are counted in this text.
@@ -35,11 +39,11 @@ std::vector<Diagnostic> profileDiagnostics() {
     list.push_back(duplicate);
 
     Diagnostic misnamed = at(DiagId::misnamed_element, 4, 4, 73, 7, {"package", "Package"});
-    misnamed.fixits = {{73, 80, "Package"}, {96, 103, "Package"}};
+    misnamed.fixes = {{{{73, 80, "Package"}, {96, 103, "Package"}}}};
     list.push_back(misnamed);
 
     Diagnostic extra = at(DiagId::extra_attribute, 5, 25, 129, 9, {"extra"});
-    extra.fixits = {{128, 138, ""}};
+    extra.fixes = {{{{128, 138, ""}}, vesk::Applicability::kUnsafe}};
     list.push_back(extra);
 
     // A pasted zero-width space, and a note that offers to remove it.
@@ -47,7 +51,10 @@ std::vector<Diagnostic> profileDiagnostics() {
             at(DiagId::name_character, 6, 18, 158, 8, {"name", "com.d\xe2\x80\x8b", "U+200B"});
     Diagnostic lookalike =
             at(DiagId::note_lookalike, 6, 23, 163, 3, {"com.d\xe2\x80\x8b", "U+200B", " "});
-    lookalike.fixits = {{163, 166, ""}};
+    // The error's fix, shown with the note that names the fault; and the
+    // note's own suggestion, which no --fix makes.
+    zeroWidth.fixes = {{{{163, 166, ""}}, vesk::Applicability::kSafe, 0}};
+    lookalike.fixes = {{{{158, 166, "com.d"}}}};
     zeroWidth.notes.push_back(lookalike);
     list.push_back(zeroWidth);
 
@@ -62,7 +69,7 @@ std::vector<Diagnostic> profileDiagnostics() {
     // A point with no extent, and a lookup note on its own.
     list.push_back(at(DiagId::malformed_xml, 10, 19, 254, 0, {"junk after document element"}));
     list.push_back(at(DiagId::note_lookup_misnamed, 4, 4, 73, 7,
-                      {"lookup", "com.b", "package", "name", "Package"}));
+                      {number(0), "com.b", "package", "name", "Package"}));
     // A fault that takes its line's end.
     list.push_back(at(DiagId::extra_attribute, 9, 1, 227, 9, {"lines"}));
     // After a two-byte character, where a column of bytes would be one more.
@@ -94,15 +101,18 @@ vesk::SarifTool sampleTool() {
 
 std::string sampleLog(const std::vector<SarifSample>& samples,
                       const vesk::DiagnosticOptions& options) {
-    std::vector<vesk::LineIndex> lines(samples.size());
+    std::vector<vesk::SourceBuffer> sources;
+    std::vector<std::vector<Diagnostic>> diagnostics;
+    for (const SarifSample& sample : samples) {
+        sources.emplace_back(sample.bytes, sample.readable);
+        diagnostics.push_back(sample.diagnostics);
+        options.applyTo(&diagnostics.back());
+    }
     std::vector<vesk::SarifFile> files;
     for (size_t i = 0; i < samples.size(); i++) {
-        const SarifSample& sample = samples[i];
-        lines[i].extend(sample.bytes);
-        files.push_back(
-                {sample.path, &sample.bytes, sample.readable, &sample.diagnostics, &lines[i]});
+        files.push_back({samples[i].path, &sources[i], &diagnostics[i]});
     }
-    return vesk::sarifLog(sampleTool(), files, options);
+    return vesk::sarifLog(sampleTool(), files);
 }
 
 }  // namespace vesk_test

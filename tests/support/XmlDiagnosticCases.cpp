@@ -110,9 +110,9 @@ std::vector<DiagnosticCase> xmlCases() {
                  return utf16;
              }(),
              {},
-             {"1:32: error: malformed XML: encoding specified in XML declaration is incorrect; "
+             {"1:31: error: malformed XML: encoding specified in XML declaration is incorrect; "
               "nothing after it is loaded",
-              "1:32: note: the file's bytes are UTF-16, but it declares 'utf-8'; save it as "
+              "1:31: note: the file's bytes are UTF-16, but it declares 'utf-8'; save it as "
               "UTF-8"},
              {},
              1,

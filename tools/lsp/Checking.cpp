@@ -9,18 +9,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "Fix.h"
-#include "Load.h"
 #include "Options.h"
+#include "check/Check.h"
 #include "names/Characters.h"
+#include "names/Escape.h"
 #include "names/Utf8.h"
 #include "rules/Analysis.h"
 #include "rules/Diagnostic.h"
 #include "rules/Lookups.h"
 #include "scan/Source.h"
-#include "text/DiagnosticText.h"
-#include "text/Escape.h"
-#include "text/FixEdits.h"
 
 namespace vesk {
 namespace lsp {
@@ -29,6 +26,16 @@ namespace {
 
 // How the checker names the buffer in what it says about loading it.
 const char kBufferName[] = "<buffer>";
+
+// The one way into the checker, for the bytes an editor would save.
+android::base::Result<CheckedFile> checked(const std::string& bytes,
+                                           const DiagnosticOptions& levels, FixMode fix) {
+    CheckOptions options;
+    options.name = kBufferName;
+    options.levels = levels;
+    options.fix = fix;
+    return checkProfile(bytes, options);
+}
 
 }  // namespace
 
@@ -48,11 +55,13 @@ size_t BufferLines::lineOf(size_t offset) const {
 }
 
 size_t BufferLines::startOf(size_t line) const {
-    return mIndex->startOfLine(std::min(line, lineCount() - 1) + 1);
+    return mIndex->startOfLine(std::min(line, lineCount() - 1) + 1, mText.size());
 }
 
 size_t BufferLines::endOf(size_t line) const {
-    return mIndex->lineEnd(mText, startOf(line));
+    size_t end = startOf(line);
+    while (end < mText.size() && mText[end] != '\n' && mText[end] != '\r') end++;
+    return end;
 }
 
 size_t characterAt(const std::string& text, size_t i, size_t end, uint32_t* codePoint) {
@@ -133,9 +142,9 @@ CheckedBuffer::CheckedBuffer() = default;
 CheckedBuffer::~CheckedBuffer() = default;
 
 size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
-    if (mLoaded == nullptr || mLoaded->profiles == nullptr)
+    if (mChecked == nullptr || mChecked->given().registry == nullptr)
         return evicted ? evictionSlots : packageSlots;
-    return answeringSlot(*mLoaded->profiles, name, evicted);
+    return answeringSlot(*mChecked->given().registry, name, evicted);
 }
 
 namespace {
@@ -228,30 +237,40 @@ Span declaredEncodingSpan(const std::string& text) {
 // Places in bytes that are the text's own.
 class Placing {
 public:
-    Placing(const std::string& text, const BufferLines& lines, const ProfileScan& scan,
+    Placing(const std::string& text, const BufferLines& lines, const SourceBuffer& source,
             bool sameBytes)
-        : mText(text), mLines(lines), mScan(scan), mSameBytes(sameBytes) {}
+        : mText(text), mLines(lines), mSource(source), mSameBytes(sameBytes) {}
 
-    bool hasOffsets() const { return mSameBytes && mScan.readable; }
+    bool hasOffsets() const { return mSameBytes && mSource.readable(); }
 
     // What the caret line underlines: the fault from its place to its
-    // length's end on that line, and the fix-its on that line.
-    Span underlined(const Diagnostic& diagnostic) const {
-        if (!hasOffsets() || diagnostic.at.offset == kNoOffset) return approximated(diagnostic);
-        const size_t begin = std::min(diagnostic.at.offset, mText.size());
-        const size_t lineStart = mScan.lines.lineStart(mText, begin);
-        const size_t lineEnd = mScan.lines.lineEnd(mText, begin);
-        Span span{begin, std::min(begin + diagnostic.length, lineEnd)};
+    // length's end on that line, and the fix-its shown with that line:
+    // shown is the diagnostic's own line (kOwnLine) or the index of the note
+    // of owner that place is.
+    Span underlined(const Diagnostic& place, const Diagnostic& owner, size_t shown) const {
+        if (!hasOffsets() || place.at.offset == kNoOffset) return approximated(place);
+        const size_t begin = std::min(place.at.offset, mText.size());
+        const size_t lineStart = mSource.lineStart(begin);
+        const size_t lineEnd = mSource.lineEnd(begin);
+        Span span{begin, std::min(begin + place.length, lineEnd)};
         if (span.end <= span.begin && begin < lineEnd) {
             uint32_t c;
             span.end = begin + characterAt(mText, begin, lineEnd, &c);
         }
-        for (const FixIt& fixit : diagnostic.fixits) {
-            if (fixit.begin < lineStart || fixit.end > lineEnd || fixit.begin > fixit.end) {
-                continue;
+        auto take = [&](const Fix& fix) {
+            for (const FixIt& fixit : fix.edits) {
+                if (fixit.begin < lineStart || fixit.end > lineEnd || fixit.begin > fixit.end) {
+                    continue;
+                }
+                span.begin = std::min(span.begin, fixit.begin);
+                span.end = std::max(span.end, fixit.end);
             }
-            span.begin = std::min(span.begin, fixit.begin);
-            span.end = std::max(span.end, fixit.end);
+        };
+        for (const Fix& fix : owner.fixes) {
+            if (fix.shownWith == shown) take(fix);
+        }
+        if (shown != kOwnLine) {
+            for (const Fix& fix : place.fixes) take(fix);
         }
         return span;
     }
@@ -264,7 +283,7 @@ private:
         const size_t line = std::min<size_t>(diagnostic.at.line - 1, mLines.lineCount() - 1);
         size_t at = mLines.startOf(line);
         const size_t end = mLines.endOf(line);
-        if (line == 0 && mText.compare(0, 3, "\xef\xbb\xbf") == 0) at = 3;
+        if (line == 0) at += byteOrderMarkLength(byteOrderMarkAt(mText, 0));
         for (unsigned long column = 1; column < diagnostic.at.column && at < end; column++) {
             uint32_t c;
             at += characterAt(mText, at, end, &c);
@@ -284,7 +303,7 @@ private:
 
     const std::string& mText;
     const BufferLines& mLines;
-    const ProfileScan& mScan;
+    const SourceBuffer& mSource;
     bool mSameBytes;
 };
 
@@ -307,8 +326,10 @@ std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
     return "fix: " + message;
 }
 
-void addFix(const std::string& text, const std::vector<FixIt>& fixits, const std::string& message,
-            Finding* finding) {
+// safe: what --fix makes; an unsafe fix, or a note's own suggestion, is
+// offered too, but not as the one to take.
+void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe,
+            const std::string& message, Finding* finding) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
@@ -316,6 +337,7 @@ void addFix(const std::string& text, const std::vector<FixIt>& fixits, const std
     FixSet fix;
     fix.title = titleOf(text, fixits, message);
     for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
+    fix.safe = safe;
     finding->fixes.push_back(std::move(fix));
 }
 
@@ -330,23 +352,34 @@ Severity severityOf(Level level) {
     }
 }
 
-void addFindings(const std::string& text, const Analysis& analysis, const Placing& placing,
-                 const DiagnosticOptions& options, CheckedBuffer* checked) {
-    for (const Diagnostic& diagnostic : analysis.report.diagnostics) {
-        const Level level = options.levelOf(diagnostic.id);
-        if (level == Level::kIgnored) continue;
+void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnostics,
+                 const Placing& placing, CheckedBuffer* checked) {
+    for (const Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.level == Level::kIgnored) continue;
         Finding finding;
         finding.code = flagOf(diagnostic.id);
         if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
-        finding.severity = severityOf(level);
-        finding.range = placing.underlined(diagnostic);
+        finding.severity = severityOf(diagnostic.level);
+        finding.range = placing.underlined(diagnostic, diagnostic, kOwnLine);
         finding.message = messageOf(diagnostic);
         finding.summary = infoOf(diagnostic.id).summary;
-        if (placing.hasOffsets()) addFix(text, diagnostic.fixits, finding.message, &finding);
-        for (const Diagnostic& note : diagnostic.notes) {
-            const std::string message = messageOf(note);
-            finding.notes.push_back({placing.underlined(note), message});
-            if (placing.hasOffsets()) addFix(text, note.fixits, message, &finding);
+        std::vector<std::string> noteMessages;
+        for (size_t i = 0; i < diagnostic.notes.size(); i++) {
+            const Diagnostic& note = diagnostic.notes[i];
+            noteMessages.push_back(messageOf(note));
+            finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
+        }
+        if (placing.hasOffsets()) {
+            for (const Fix& fix : diagnostic.fixes) {
+                const bool own = fix.shownWith >= noteMessages.size();
+                addFix(text, fix.edits, fix.applicability == Applicability::kSafe,
+                       own ? finding.message : noteMessages[fix.shownWith], &finding);
+            }
+            for (size_t i = 0; i < diagnostic.notes.size(); i++) {
+                for (const Fix& fix : diagnostic.notes[i].fixes) {
+                    addFix(text, fix.edits, false, noteMessages[i], &finding);
+                }
+            }
         }
         checked->findings.push_back(std::move(finding));
     }
@@ -382,10 +415,15 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
                  std::string* error) {
-    auto loaded = std::make_unique<LoadedFile>();
-    if (!loadProfileBytes(text, loaded.get(), kBufferName, error)) return false;
+    const DiagnosticOptions& levels = settings.levels().options;
+    android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
+    if (!result.ok()) {
+        *error = result.error().message();
+        return false;
+    }
+    auto file = std::make_unique<CheckedFile>(std::move(result.value()));
     uint32_t unheld = kNoCharacter;
-    const std::string declared = loaded->analysis->scan.declaredEncoding;
+    const std::string declared = file->given().analysis->scan.declaredEncoding;
     const Saved saved = savedAs(declared, text, &unheld);
     checked->findings.clear();
     checked->elements.clear();
@@ -393,10 +431,10 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
     BufferLines lines(text);
     if (saved == Saved::kUnknown) {
         // Judging the text's own bytes would judge bytes no one saves.
-        Diagnostic diagnostic;
-        diagnostic.id = DiagId::unknown_saved_bytes;
-        diagnostic.args = {declared, unheld == kNoCharacter ? std::string("a byte that is no UTF-8")
-                                                            : codePointName(unheld)};
+        const Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(
+                SourceLocation{}, 0, declared,
+                unheld == kNoCharacter ? std::string("a byte that is no UTF-8")
+                                       : codePointName(unheld));
         Finding finding;
         finding.code = flagOf(diagnostic.id);
         finding.severity = Severity::kError;
@@ -405,48 +443,44 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
         finding.summary = infoOf(diagnostic.id).summary;
         checked->findings.push_back(std::move(finding));
         checked->packageSlots = checked->evictionSlots = 0;
-        checked->mLoaded.reset();
+        checked->mChecked.reset();
         return true;
     }
     if (saved != Saved::kAsText) {
-        auto encoded = std::make_unique<LoadedFile>();
-        if (!loadProfileBytes(encodedAs(saved, text), encoded.get(), kBufferName, error)) {
+        result = vesk::lsp::checked(encodedAs(saved, text), levels, FixMode::kNone);
+        if (!result.ok()) {
+            *error = result.error().message();
             return false;
         }
-        loaded = std::move(encoded);
+        file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
-    const Analysis& analysis = *loaded->analysis;
-    Placing placing(text, lines, analysis.scan, checked->sameBytes);
-    addFindings(text, analysis, placing, settings.levels().options, checked);
-    if (placing.hasOffsets()) addElements(analysis, checked);
-    checked->packageSlots = loaded->profiles->mPackageProfiles.size();
-    checked->evictionSlots = loaded->profiles->mEvictedPackageProfiles.size();
-    checked->mLoaded = std::move(loaded);
+    const LoadedFile& loaded = file->given();
+    Placing placing(text, lines, loaded.source(), checked->sameBytes);
+    addFindings(text, loaded.diagnostics(), placing, checked);
+    if (placing.hasOffsets()) addElements(*loaded.analysis, checked);
+    checked->packageSlots = loaded.registry->mPackageProfiles.size();
+    checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
+    checked->mChecked = std::move(file);
     return true;
 }
 
-bool fixAll(const std::string& text, std::string* fixed, std::string* error) {
-    LoadedFile loaded;
-    if (!loadProfileBytes(text, &loaded, kBufferName, error)) return false;
-    bool fixable = false;
-    return fixProfileFile(text, &loaded, kBufferName, fixed, &fixable, error);
-}
-
-std::vector<TextEdit> editsBetween(const std::string& text, const std::string& fixed) {
-    std::vector<TextEdit> edits;
-    for (const FixIt& fixit : vesk::editsBetween(text, fixed)) {
-        edits.push_back({{fixit.begin, fixit.end}, fixit.text});
+bool fixAll(const std::string& text, std::vector<TextEdit>* edits, std::string* error) {
+    android::base::Result<CheckedFile> result =
+            vesk::lsp::checked(text, DiagnosticOptions(), FixMode::kSafe);
+    if (!result.ok()) {
+        *error = result.error().message();
+        return false;
     }
-    return edits;
+    edits->clear();
+    if (!result->fix().fixable) return true;
+    for (const FixIt& fixit : result->fix().edits) {
+        edits->push_back({{fixit.begin, fixit.end}, fixit.text});
+    }
+    return true;
 }
 
 std::string escapedText(const std::string& text) {
     return escaped(text);
-}
-
-void quietLibraryLog() {
-    echoLibraryLog(false);
-    routeLibraryLog();
 }
 
 }  // namespace lsp

@@ -13,7 +13,7 @@
 
 namespace vesk {
 
-struct LoadedFile;
+class CheckedFile;
 class LineIndex;
 
 namespace lsp {
@@ -144,7 +144,7 @@ public:
 
 private:
     friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*, std::string*);
-    std::unique_ptr<LoadedFile> mLoaded;
+    std::unique_ptr<CheckedFile> mChecked;
 };
 
 // Checks text as the bytes that saving it would write: its own UTF-8, or,
@@ -154,19 +154,14 @@ private:
 bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
                  std::string* error);
 
-// What --fix would write for text, in *fixed (text itself when nothing is
-// fixed). False, with the reason in *error, when it cannot be loaded.
-bool fixAll(const std::string& text, std::string* fixed, std::string* error);
-
-// The spans where fixed differs from text, with what stands there instead.
-std::vector<TextEdit> editsBetween(const std::string& text, const std::string& fixed);
+// The edits --fix would make of text, round after round, as one set on text
+// in its order (none when nothing is fixed). False, with the reason in
+// *error, when it cannot be loaded.
+bool fixAll(const std::string& text, std::vector<TextEdit>* edits, std::string* error);
 
 // text made safe to show on one line: controls, backslashes and characters
 // that show as nothing escaped, as the checker's messages escape them.
 std::string escapedText(const std::string& text);
-
-// Routes the library's log into the checker's capture, never to a stream.
-void quietLibraryLog();
 
 }  // namespace lsp
 }  // namespace vesk

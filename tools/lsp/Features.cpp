@@ -479,12 +479,13 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
         }
     }
     if (!anyFix || !kindWanted(only, kFixAllKind) || !document.checked->sameBytes) return actions;
-    std::string fixed, error;
-    if (!fixAll(document.text, &fixed, &error) || fixed == document.text) return actions;
+    std::vector<TextEdit> edits;
+    std::string error;
+    if (!fixAll(document.text, &edits, &error) || edits.empty()) return actions;
     Json::Value action(Json::objectValue);
-    action["title"] = "fix every fix-it in the file, as --fix does";
+    action["title"] = "make every safe fix in the file, as --fix does";
     action["kind"] = kFixAllKind;
-    action["edit"] = workspaceEdit(document, editsBetween(document.text, fixed));
+    action["edit"] = workspaceEdit(document, edits);
     actions.append(action);
     return actions;
 }

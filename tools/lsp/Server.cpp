@@ -650,8 +650,6 @@ Server::Server(MessageSink* sink, std::vector<std::string> words)
     : mState(std::make_unique<State>()) {
     mState->sink = sink;
     mState->words = std::move(words);
-    // The library's log is the analysis' to read, never a stream's.
-    quietLibraryLog();
     mState->useSettings({});
 }
 

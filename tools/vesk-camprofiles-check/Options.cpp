@@ -4,8 +4,9 @@
 #include <string.h>
 
 #include <algorithm>
+#include <optional>
 
-#include "text/Escape.h"
+#include "names/Escape.h"
 #include "text/Help.h"
 
 // The build names the project's version; an editor's or a linter's
@@ -21,6 +22,7 @@ const char kCheckerUsage[] =
         "                              [--strict] [-Werror[=ID]] [-W[no-[error=]]ID]\n"
         "                              [--no-source] [--color=WHEN] [--column-unit=char|byte]\n"
         "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
+        "                              [--unsafe-fixes]\n"
         "                              [--format=text|sarif] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
         "       vesk-camprofiles-check --explain ID\n"
@@ -47,6 +49,10 @@ const char kCheckerUsage[] =
         "  --fix                 make every fix-it in each FILE ('-': write the fixed\n"
         "                        file to standard output), then report what is left\n"
         "  --fix-diff            print the fix-its as one unified diff; change nothing\n"
+        "  --unsafe-fixes        --fix and --fix-diff make unsafe fixes too, which are\n"
+        "                        guesses (a frame-rate range turned round, an element\n"
+        "                        renamed by its attributes); by default they make safe\n"
+        "                        ones only\n"
         "  --format=sarif        write one SARIF 2.1.0 log of every FILE to standard\n"
         "                        output instead of the summary and the lookups\n"
         "  --reference           print the file format and every diagnostic, as tables\n"
@@ -71,14 +77,19 @@ int usageError(const std::string& problem) {
 
 // A warning named by a -W option; an unknown name is bad usage, as a
 // misspelt flag must not pass unnoticed.
-bool warningNamed(const std::string& name, DiagId* id) {
-    return diagnosticNamed(name, id) && infoOf(*id).level == Level::kWarning;
+std::optional<DiagId> warningNamed(const std::string& name) {
+    std::optional<DiagId> id = diagnosticNamed(name);
+    if (id && infoOf(*id).level != Level::kWarning) return std::nullopt;
+    return id;
 }
 
 // --explain ID; for an unknown ID, the ones the user may have meant.
 int explainAsked(const std::string& asked, CheckerOptions* options) {
     options->explain = true;
-    if (diagnosticAsked(asked, &options->explained)) return -1;
+    if (std::optional<DiagId> id = diagnosticAsked(asked)) {
+        options->explained = *id;
+        return -1;
+    }
     std::string problem =
             std::string(kProgram) + ": no diagnostic is called '" + escaped(asked) + "'";
     std::vector<DiagId> like = diagnosticsLike(asked);
@@ -126,7 +137,9 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         } else if (arg == "-fdiagnostics-parseable-fixits") {
             options->render.parseableFixits = true;
         } else if (arg.rfind("--color=", 0) == 0) {
-            if (!parseColorWhen(arg.substr(8), &options->color)) {
+            std::optional<ColorWhen> when = colorWhenNamed(arg.substr(8));
+            if (when) options->color = *when;
+            if (!when) {
                 return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
                                   "'");
             }
@@ -134,6 +147,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             options->fix = true;
         } else if (arg == "--fix-diff") {
             options->fixDiff = true;
+        } else if (arg == "--unsafe-fixes") {
+            options->unsafeFixes = true;
         } else if (arg == "--format=sarif" || arg == "--format=text") {
             options->sarif = arg == "--format=sarif";
         } else if (arg.rfind("-W", 0) == 0 && arg.size() > 2) {
@@ -148,11 +163,11 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
                 what = prefix.second;
                 break;
             }
-            DiagId id;
-            if (!warningNamed(name, &id)) return usageError("no warning is called '" + name + "'");
-            if (what == kPromote) options->diagnostics.promote(id);
-            if (what == kKeep) options->diagnostics.keep(id);
-            if (what == kIgnore) options->diagnostics.ignore(id);
+            std::optional<DiagId> id = warningNamed(name);
+            if (!id) return usageError("no warning is called '" + name + "'");
+            if (what == kPromote) options->diagnostics.promote(*id);
+            if (what == kKeep) options->diagnostics.keep(*id);
+            if (what == kIgnore) options->diagnostics.ignore(*id);
         } else {
             std::string option;
             for (const char* known : {"--lookup", "--evicted"}) {

@@ -15,11 +15,12 @@ struct CheckerOptions {
     std::vector<std::string> lookups;
     std::vector<std::string> evictions;
     bool quiet = false;
-    bool reference = false;  // print the format and the catalogue, for the README
-    bool fix = false;        // --fix
-    bool fixDiff = false;    // --fix-diff
-    bool sarif = false;      // --format=sarif
-    bool explain = false;    // --explain ID: print the help of one diagnostic
+    bool reference = false;    // print the format and the catalogue, for the README
+    bool fix = false;          // --fix
+    bool fixDiff = false;      // --fix-diff
+    bool unsafeFixes = false;  // --unsafe-fixes: unsafe fixes too
+    bool sarif = false;        // --format=sarif
+    bool explain = false;      // --explain ID: print the help of one diagnostic
     DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;

@@ -8,13 +8,13 @@ namespace vesk {
 
 namespace {
 
-struct Lookalike {
+struct LookalikeRow {
     uint32_t codePoint;
     char latin;
 };
 
 // Cyrillic and Greek letters that most fonts draw as a Latin one.
-const Lookalike kLookalikes[] = {
+const LookalikeRow kLookalikes[] = {
         {0x0391, 'A'}, {0x0392, 'B'}, {0x0395, 'E'}, {0x0396, 'Z'}, {0x0397, 'H'}, {0x0399, 'I'},
         {0x039A, 'K'}, {0x039C, 'M'}, {0x039D, 'N'}, {0x039F, 'O'}, {0x03A1, 'P'}, {0x03A4, 'T'},
         {0x03A5, 'Y'}, {0x03A7, 'X'}, {0x03BF, 'o'}, {0x0405, 'S'}, {0x0406, 'I'}, {0x0408, 'J'},
@@ -24,7 +24,33 @@ const Lookalike kLookalikes[] = {
         {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'},
 };
 
+struct AppearanceRange {
+    uint32_t first;
+    uint32_t last;
+    Appearance appearance;
+};
+
+// In code point order; a character in no row is plain.
+const AppearanceRange kAppearances[] = {
+        {0x0000, 0x001F, Appearance::kControl},   {0x007F, 0x009F, Appearance::kControl},
+        {0x00A0, 0x00A0, Appearance::kSpaceLike}, {0x00AD, 0x00AD, Appearance::kInvisible},
+        {0x034F, 0x034F, Appearance::kInvisible}, {0x061C, 0x061C, Appearance::kInvisible},
+        {0x180E, 0x180E, Appearance::kInvisible}, {0x2000, 0x200A, Appearance::kSpaceLike},
+        {0x200B, 0x200F, Appearance::kInvisible}, {0x2028, 0x2029, Appearance::kLineSeparator},
+        {0x202A, 0x202E, Appearance::kInvisible}, {0x202F, 0x202F, Appearance::kSpaceLike},
+        {0x205F, 0x205F, Appearance::kSpaceLike}, {0x2060, 0x206F, Appearance::kInvisible},
+        {0x3000, 0x3000, Appearance::kSpaceLike}, {0xFEFF, 0xFEFF, Appearance::kInvisible},
+};
+
 }  // namespace
+
+Appearance appearanceOf(uint32_t codePoint) {
+    for (const AppearanceRange& range : kAppearances) {
+        if (codePoint < range.first) break;
+        if (codePoint <= range.last) return range.appearance;
+    }
+    return Appearance::kPlain;
+}
 
 std::vector<uint32_t> codePoints(const std::string& text) {
     std::vector<uint32_t> points;
@@ -43,7 +69,7 @@ std::string codePointName(uint32_t codePoint) {
 }
 
 char latinLookalike(uint32_t codePoint) {
-    for (const Lookalike& lookalike : kLookalikes) {
+    for (const LookalikeRow& lookalike : kLookalikes) {
         if (lookalike.codePoint == codePoint) return lookalike.latin;
     }
     return 0;

@@ -24,4 +24,17 @@ char latinLookalike(uint32_t codePoint);
 // No package name holds a blank, a control character or any non-ASCII one.
 bool isNameCharacter(uint32_t codePoint);
 
+// How a character shows where the file's text is printed. The one table of
+// characters that hide: messages escape every one that is not plain, the
+// source view shows the invisible ones by code point, a SARIF log escapes
+// controls and line separators, and a fix trims what a paste leaves.
+enum class Appearance {
+    kPlain,
+    kControl,        // C0, DEL, C1
+    kLineSeparator,  // U+2028, U+2029: some readers end a line there
+    kInvisible,      // takes no room: a soft hyphen, zero-width and directional marks, U+FEFF
+    kSpaceLike,      // shows as a plain space: a no-break space, the wide spaces
+};
+Appearance appearanceOf(uint32_t codePoint);
+
 }  // namespace vesk

@@ -79,15 +79,12 @@ const char* nearProfileElementName(const std::string& name) {
     return nearMissOf(name, kElements, sizeof kElements / sizeof kElements[0]);
 }
 
-bool findLookalike(const std::string& name, uint32_t* codePoint, char* latin) {
+std::optional<Lookalike> firstLookalike(const std::string& name) {
     for (uint32_t point : codePoints(name)) {
         char letter = latinLookalike(point);
-        if (letter == 0) continue;
-        *codePoint = point;
-        *latin = letter;
-        return true;
+        if (letter != 0) return Lookalike{point, letter};
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace vesk

@@ -3,6 +3,9 @@
 // letter that only looks Latin.
 #pragma once
 
+#include <stdint.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,12 @@ std::vector<size_t> nearestNames(const std::string& name,
 // The name of the profile element that name is a near miss of, or null.
 const char* nearProfileElementName(const std::string& name);
 
-// The first character of name that only looks like a Latin letter, with
-// that letter: false when there is none.
-bool findLookalike(const std::string& name, uint32_t* codePoint, char* latin);
+// A character that only looks like a Latin letter, with that letter.
+struct Lookalike {
+    uint32_t codePoint;
+    char latin;
+};
+// The first of name, if any.
+std::optional<Lookalike> firstLookalike(const std::string& name);
 
 }  // namespace vesk

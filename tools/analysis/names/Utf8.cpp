@@ -52,4 +52,25 @@ void appendUtf8(uint32_t codePoint, std::string* out) {
     }
 }
 
+ByteOrderMark byteOrderMarkAt(const std::string& bytes, size_t offset) {
+    if (offset > bytes.size()) return ByteOrderMark::kNone;
+    if (bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) return ByteOrderMark::kUtf8;
+    if (bytes.compare(offset, 2, "\xff\xfe") == 0) return ByteOrderMark::kUtf16LittleEndian;
+    if (bytes.compare(offset, 2, "\xfe\xff") == 0) return ByteOrderMark::kUtf16BigEndian;
+    return ByteOrderMark::kNone;
+}
+
+size_t byteOrderMarkLength(ByteOrderMark mark) {
+    switch (mark) {
+        case ByteOrderMark::kUtf8:
+            return 3;
+        case ByteOrderMark::kUtf16LittleEndian:
+        case ByteOrderMark::kUtf16BigEndian:
+            return 2;
+        case ByteOrderMark::kNone:
+            break;
+    }
+    return 0;
+}
+
 }  // namespace vesk

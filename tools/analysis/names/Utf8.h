@@ -20,4 +20,11 @@ size_t decodeUtf8(const std::string& bytes, size_t i, size_t end, uint32_t* code
 // Appends codePoint in UTF-8.
 void appendUtf8(uint32_t codePoint, std::string* out);
 
+// A byte-order mark, in any encoding the library reads by one.
+enum class ByteOrderMark { kNone, kUtf8, kUtf16LittleEndian, kUtf16BigEndian };
+
+// The mark that starts at bytes[offset], and how many bytes it takes.
+ByteOrderMark byteOrderMarkAt(const std::string& bytes, size_t offset);
+size_t byteOrderMarkLength(ByteOrderMark mark);
+
 }  // namespace vesk

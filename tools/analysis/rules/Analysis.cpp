@@ -17,8 +17,8 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
     analysis->join = joinWithRegistry(scanned, profiles, warnings);
     ProfileReport& report = analysis->report;
     if (!analysis->join.mismatch.empty()) {
-        report.diagnostics.push_back(
-                diagnosticAt(DiagId::analysis_mismatch, scanned.rootAt, {analysis->join.mismatch}));
+        report.diagnostics.push_back(diagnosticAt<DiagId::analysis_mismatch>(
+                scanned.rootAt, 0, analysis->join.mismatch));
         return analysis;
     }
 
@@ -45,9 +45,8 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
     // After malformed XML the error says why nothing loaded.
     if (!scanned.empty && scanned.hasRoot && !scanned.malformed && report.packages == 0 &&
         report.evictions == 0) {
-        report.diagnostics.push_back(
-                diagnosticAt(DiagId::nothing_loaded, scanned.rootAt,
-                             {format::kPackageElement, format::kEvictedPackageElement}));
+        report.diagnostics.push_back(diagnosticAt<DiagId::nothing_loaded>(
+                scanned.rootAt, 0, format::kPackageElement, format::kEvictedPackageElement));
     }
     for (Diagnostic& diagnostic : elementDiagnostics) {
         report.diagnostics.push_back(std::move(diagnostic));

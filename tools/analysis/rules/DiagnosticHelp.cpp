@@ -16,7 +16,9 @@ constexpr size_t kHelpRows = sizeof kHelp / sizeof kHelp[0];
 
 constexpr DiagId kCatalogue[] = {
 #define DIAG(ID, ...) DiagId::ID,
+#define TEXT(ID, ...)
 #include "rules/Diagnostics.def"
+#undef TEXT
 #undef DIAG
 };
 constexpr size_t kCatalogueRows = sizeof kCatalogue / sizeof kCatalogue[0];

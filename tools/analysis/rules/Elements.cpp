@@ -2,9 +2,9 @@
 // ones, and those it ignores because their name is not a profile element's.
 #include <strings.h>
 
+#include <optional>
+#include <string>
 #include <utility>
-
-#include <android-base/strings.h>
 
 #include "ProfileFormat.h"
 #include "names/Characters.h"
@@ -16,12 +16,6 @@ namespace vesk {
 namespace format = android::profile_format;
 
 namespace {
-
-const char* const kOrdinals[] = {"first", "second", "third", "fourth", "fifth"};
-static_assert(sizeof kOrdinals / sizeof kOrdinals[0] >= format::kPackageAttributeCount &&
-                      sizeof kOrdinals / sizeof kOrdinals[0] >=
-                              format::kEvictedPackageAttributeCount,
-              "an ordinal for every required position");
 
 bool sameIgnoringCase(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
@@ -46,6 +40,10 @@ bool writtenSomehow(const ScannedElement& element, const char* required) {
 FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text) {
     return {at.offset, at.offset + length, text};
 }
+
+// A rename is safe where the name written is a slip of one required name
+// alone; a slip of several is a guess among them.
+Applicability renameApplicability(ElementKind kind, const std::string& written);
 
 // The required attributes, all there but in another order, put in order:
 // each name="value" text moves whole, and the blanks between them stay.
@@ -103,30 +101,28 @@ bool reversedFpsRange(const std::string& text, std::string* accepted) {
 }
 
 // The accepted range a typed range plainly means: the same numbers
-// without the blanks a hand puts after a comma ("5, 30"), or in the other
-// order ("30,5"). Never from a value that holds a reference, whose bytes
-// are not its text.
-bool plainFpsRange(const std::string& typed, std::string* accepted) {
-    if (typed.find('&') != std::string::npos) return false;
+// without the blanks a hand puts after a comma ("5, 30"), which is surely
+// what was meant, or in the other order ("30,5"), which may as well be a
+// slip for another row ("5,20"): a guess. Never from a value that holds a
+// reference, whose bytes are not its text.
+struct FpsRangeMend {
+    std::string accepted;
+    bool swapped = false;
+};
+std::optional<FpsRangeMend> plainFpsRange(const std::string& typed) {
+    if (typed.find('&') != std::string::npos) return std::nullopt;
     std::string compact;
     for (char c : typed) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
     }
-    if (compact.empty()) return false;
-    if (compact != typed && isFpsRange(compact)) {
-        *accepted = compact;
-        return true;
-    }
-    return reversedFpsRange(compact, accepted);
+    if (compact.empty()) return std::nullopt;
+    if (compact != typed && isFpsRange(compact)) return FpsRangeMend{compact, false};
+    std::string accepted;
+    if (!reversedFpsRange(compact, &accepted)) return std::nullopt;
+    return FpsRangeMend{accepted, true};
 }
 
 }  // namespace
-
-Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
-                        size_t length) {
-    Diagnostic diagnostic{id, at, length, std::move(args), {}, {}};
-    return diagnostic;
-}
 
 RequiredAttributes requiredAttributesOf(ElementKind kind) {
     if (kind == ElementKind::kEvictedPackage) {
@@ -134,6 +130,19 @@ RequiredAttributes requiredAttributesOf(ElementKind kind) {
     }
     return {format::kPackageAttributes, format::kPackageAttributeCount};
 }
+
+namespace {
+
+Applicability renameApplicability(ElementKind kind, const std::string& written) {
+    RequiredAttributes required = requiredAttributesOf(kind);
+    size_t candidates = 0;
+    for (size_t i = 0; i < required.count; i++) {
+        if (meantAs(written, required.names[i])) candidates++;
+    }
+    return candidates == 1 ? Applicability::kSafe : Applicability::kUnsafe;
+}
+
+}  // namespace
 
 size_t requiredIndexOf(ElementKind kind, const std::string& attribute) {
     RequiredAttributes required = requiredAttributesOf(kind);
@@ -149,18 +158,18 @@ const char* elementNameOf(ElementKind kind) {
 }
 
 std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end) {
-    if (begin == kNoOffset || end == kNoOffset || begin > end || end > scan.bytes.size()) {
+    if (begin == kNoOffset || end == kNoOffset || begin > end || end > scan.bytes().size()) {
         return "";
     }
-    return scan.bytes.substr(begin, end - begin);
+    return scan.bytes().substr(begin, end - begin);
 }
 
 Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     const ScannedElement& element = *joined.element;
     // Under the start tag's '<' and name, where the bytes tell.
     const size_t tagLength = element.at.offset != kNoOffset ? element.name.size() + 1 : 0;
-    Diagnostic error = diagnosticAt(DiagId::rejected_element, element.at,
-                                    {element.name, joined.rejection}, tagLength);
+    Diagnostic error = diagnosticAt<DiagId::rejected_element>(element.at, tagLength, element.name,
+                                                              joined.rejection);
     RequiredAttributes required = requiredAttributesOf(element.kind);
     const std::vector<ScannedAttribute>& attributes = element.attributes;
 
@@ -178,20 +187,22 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         const ScannedAttribute& wrong = attributes[i];
         error.at = wrong.at;
         error.length = wrong.name.size();
-        Diagnostic note =
-                diagnosticAt(DiagId::note_wrong_attribute, wrong.at,
-                             {kOrdinals[i], required.names[i], wrong.name}, wrong.name.size());
+        // The fix mends the error; the note that names the fault shows it.
+        const size_t shownWith = error.notes.size();
+        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
+                wrong.at, wrong.name.size(), i, required.names[i], wrong.name));
         // Never to a name the element already has: two attributes of one
         // name are malformed XML, which would lose every element after it.
+        FixIt reorder;
         if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset &&
             element.attribute(required.names[i]) == nullptr) {
-            note.fixits.push_back(renameAt(wrong.at, wrong.name.size(), required.names[i]));
+            error.fixes.push_back({{renameAt(wrong.at, wrong.name.size(), required.names[i])},
+                                   renameApplicability(element.kind, wrong.name),
+                                   shownWith});
+        } else if (reorderFix(scan, element, required, &reorder)) {
+            // Every name is there as written: only their order moves.
+            error.fixes.push_back({{reorder}, Applicability::kSafe, shownWith});
         }
-        FixIt reorder;
-        if (note.fixits.empty() && reorderFix(scan, element, required, &reorder)) {
-            note.fixits.push_back(reorder);
-        }
-        error.notes.push_back(std::move(note));
         named[i] = true;
         break;
     }
@@ -212,21 +223,20 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             missing.push_back(required.names[i]);
             continue;
         }
-        Diagnostic note =
-                diagnosticAt(DiagId::note_wrong_attribute, slip->at,
-                             {kOrdinals[i], required.names[i], slip->name}, slip->name.size());
         if (slip->at.offset != kNoOffset) {
-            note.fixits.push_back(renameAt(slip->at, slip->name.size(), required.names[i]));
+            error.fixes.push_back({{renameAt(slip->at, slip->name.size(), required.names[i])},
+                                   renameApplicability(element.kind, slip->name),
+                                   error.notes.size()});
         }
-        error.notes.push_back(std::move(note));
+        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
+                slip->at, slip->name.size(), i, required.names[i], slip->name));
     }
     if (missing.size() == 1) {
         error.notes.push_back(
-                diagnosticAt(DiagId::note_missing_attribute, element.at, {missing[0]}, tagLength));
+                diagnosticAt<DiagId::note_missing_attribute>(element.at, tagLength, missing[0]));
     } else if (!missing.empty()) {
-        std::string list = "'" + android::base::Join(missing, "', '") + "'";
         error.notes.push_back(
-                diagnosticAt(DiagId::note_missing_attributes, element.at, {list}, tagLength));
+                diagnosticAt<DiagId::note_missing_attributes>(element.at, tagLength, missing));
     }
 
     // Every name in place: the library turned down the frame-rate range.
@@ -251,15 +261,18 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             error.at = fps.at;
             error.length = fps.hasOffsets() ? fps.name.size() : 0;
         }
-        Diagnostic note =
-                diagnosticAt(DiagId::note_fps_range, fps.at, {fps.name, fpsRangeList(), fps.value},
-                             fps.hasOffsets() ? fps.name.size() : 0);
-        std::string accepted;
-        if (fps.hasOffsets() &&
-            plainFpsRange(bytesBetween(scan, fps.valueBegin, fps.valueEnd), &accepted)) {
-            note.fixits.push_back({fps.valueBegin, fps.valueEnd, accepted});
+        if (fps.hasOffsets()) {
+            if (std::optional<FpsRangeMend> mend =
+                        plainFpsRange(bytesBetween(scan, fps.valueBegin, fps.valueEnd))) {
+                error.fixes.push_back(
+                        {{{fps.valueBegin, fps.valueEnd, mend->accepted}},
+                         mend->swapped ? Applicability::kUnsafe : Applicability::kSafe,
+                         error.notes.size()});
+            }
         }
-        error.notes.push_back(std::move(note));
+        error.notes.push_back(
+                diagnosticAt<DiagId::note_fps_range>(fps.at, fps.hasOffsets() ? fps.name.size() : 0,
+                                                     fps.name, fpsRangeList(), fps.value));
     }
     return error;
 }
@@ -324,15 +337,14 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     size_t colon = element.name.rfind(':');
     bool prefixed = colon != std::string::npos && element.name.substr(colon + 1) == meant;
     Diagnostic error =
-            prefixed ? diagnosticAt(DiagId::prefixed_element, element.at,
-                                    {element.name, element.name.substr(0, colon), meant})
-                     : diagnosticAt(DiagId::misnamed_element, element.at, {element.name, meant});
-    uint32_t lookalike = 0;
-    char latin = 0;
-    if (!prefixed && findLookalike(element.name, &lookalike, &latin)) {
-        error.notes.push_back(
-                diagnosticAt(DiagId::note_lookalike, element.at,
-                             {element.name, codePointName(lookalike), std::string(1, latin)}));
+            prefixed ? diagnosticAt<DiagId::prefixed_element>(element.at, 0, element.name,
+                                                              element.name.substr(0, colon), meant)
+                     : diagnosticAt<DiagId::misnamed_element>(element.at, 0, element.name, meant);
+    const std::optional<Lookalike> lookalike = firstLookalike(element.name);
+    if (!prefixed && lookalike) {
+        error.notes.push_back(diagnosticAt<DiagId::note_lookalike>(
+                element.at, 0, element.name, lookalike->codePoint,
+                std::string(1, lookalike->latin)));
     }
     // "<" then the name, in the start tag and in the end tag: only where
     // both can be renamed does the file stay well-formed.
@@ -351,12 +363,16 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     const bool plain = startsWithRequiredAttributes(element, meant) &&
                        (element.nearName == nullptr || element.nearName == meant);
     if (startTagTells && endTagTells && plain) {
-        error.fixits.push_back(
-                {element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant});
+        // Safe where the name is a slip of the one meant; renamed from its
+        // attributes alone, a guess.
+        Fix rename{{{element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant}},
+                   element.nearName == meant ? Applicability::kSafe : Applicability::kUnsafe,
+                   kOwnLine};
         if (!element.emptyElementTag) {
-            error.fixits.push_back({element.endTagOffset + 2,
+            rename.edits.push_back({element.endTagOffset + 2,
                                     element.endTagOffset + 2 + element.name.size(), meant});
         }
+        error.fixes.push_back(std::move(rename));
     }
     out->push_back(std::move(error));
 }

@@ -1,6 +1,7 @@
 #include "rules/Join.h"
 
 #include "ProfileFormat.h"
+#include "rules/Diagnostic.h"
 
 namespace vesk {
 
@@ -26,19 +27,15 @@ Join joinWithRegistry(const ProfileScan& scan, const android::VeskZuvCamProfiles
         join.elements.push_back(std::move(joined));
     }
 
-    auto slotsDiffer = [](size_t seen, const char* element, size_t slots) {
-        return std::to_string(seen) + " " + element + " elements were seen, but the library made " +
-               std::to_string(slots) + " slots";
-    };
     namespace format = android::profile_format;
     if (nextPackage != packages.size()) {
-        join.mismatch = slotsDiffer(nextPackage, format::kPackageElement, packages.size());
+        join.mismatch = textOf<TextId::mismatch_slots>(nextPackage, format::kPackageElement,
+                                                       packages.size());
     } else if (nextEviction != evictions.size()) {
-        join.mismatch = slotsDiffer(nextEviction, format::kEvictedPackageElement, evictions.size());
+        join.mismatch = textOf<TextId::mismatch_slots>(nextEviction, format::kEvictedPackageElement,
+                                                       evictions.size());
     } else if (nextWarning != warnings.size()) {
-        join.mismatch = std::to_string(nextWarning) +
-                        " elements were rejected, but the library logged " +
-                        std::to_string(warnings.size()) + " warning lines";
+        join.mismatch = textOf<TextId::mismatch_warnings>(nextWarning, warnings.size());
     }
     return join;
 }

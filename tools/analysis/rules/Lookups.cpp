@@ -54,12 +54,12 @@ size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::str
                                  name.c_str());
 }
 
-bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted, Diagnostic* why) {
+std::optional<Diagnostic> whyNotFound(const Analysis& analysis, const std::string& name,
+                                      bool evicted) {
     const ElementKind wanted = evicted ? ElementKind::kEvictedPackage : ElementKind::kPackage;
     const char* key = evicted ? format::kEvictedPackageAttributes[format::kComingName]
                               : format::kPackageAttributes[format::kName];
     const char* wantedElement = elementNameOf(wanted);
-    const std::string askedWord = evicted ? "evicted" : "lookup";
     const std::string looked = comparable(name);
     for (const JoinedElement& joined : analysis.join.elements) {
         const ScannedElement& element = *joined.element;
@@ -70,20 +70,16 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
         if (attribute == nullptr) continue;
         if (attribute->value == name) {
             if (ignored) {
-                *why = diagnosticAt(DiagId::note_lookup_misnamed, element.at,
-                                    {askedWord, name, element.name, attribute->name, meant});
-                return true;
+                return diagnosticAt<DiagId::note_lookup_misnamed>(
+                        element.at, 0, evicted, name, element.name, attribute->name, meant);
             }
             if (!joined.isRecord()) {
-                *why = diagnosticAt(DiagId::note_lookup_rejected, element.at,
-                                    {askedWord, name, element.name, key});
-                return true;
+                return diagnosticAt<DiagId::note_lookup_rejected>(element.at, 0, evicted, name,
+                                                                  element.name, key);
             }
             if (name.size() > format::kStoredNameBytes) {
-                *why = diagnosticAt(
-                        DiagId::note_lookup_cut, attribute->at,
-                        {askedWord, name, key, std::to_string(format::kStoredNameBytes)});
-                return true;
+                return diagnosticAt<DiagId::note_lookup_cut>(attribute->at, 0, evicted, name, key,
+                                                             format::kStoredNameBytes);
             }
             continue;
         }
@@ -94,28 +90,25 @@ bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted
         // an eye skips: letter case, a blank, an invisible character, in
         // the name asked for or in the file's.
         if (uint32_t asked = firstForeign(name)) {
-            *why = diagnosticAt(DiagId::note_lookup_asked_foreign, attribute->at,
-                                {askedWord, name, codePointName(asked), element.name,
-                                 attribute->name, attribute->value});
-            return true;
+            return diagnosticAt<DiagId::note_lookup_asked_foreign>(
+                    attribute->at, 0, evicted, name, asked, element.name, attribute->name,
+                    attribute->value);
         }
         const uint32_t foreign = firstForeign(attribute->value);
-        *why = foreign != 0 ? diagnosticAt(DiagId::note_lookup_near_name, attribute->at,
-                                           {askedWord, name, element.name, attribute->name,
-                                            attribute->value, codePointName(foreign)})
-                            : diagnosticAt(DiagId::note_lookup_other_case, attribute->at,
-                                           {askedWord, name, element.name, attribute->name,
-                                            attribute->value});
-        return true;
+        return foreign != 0 ? diagnosticAt<DiagId::note_lookup_near_name>(
+                                      attribute->at, 0, evicted, name, element.name,
+                                      attribute->name, attribute->value, foreign)
+                            : diagnosticAt<DiagId::note_lookup_other_case>(
+                                      attribute->at, 0, evicted, name, element.name,
+                                      attribute->name, attribute->value);
     }
-    if (!analysis.scan.markupAfterError) return false;
+    if (!analysis.scan.markupAfterError) return std::nullopt;
     // Where the report places the fault, which may be past where Expat saw it.
     for (const Diagnostic& diagnostic : analysis.report.diagnostics) {
         if (diagnostic.id != DiagId::malformed_xml) continue;
-        *why = diagnosticAt(DiagId::note_lookup_stopped, diagnostic.at, {askedWord, name});
-        return true;
+        return diagnosticAt<DiagId::note_lookup_stopped>(diagnostic.at, 0, evicted, name);
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 
+#include <optional>
 #include <string>
 
 #include "rules/Analysis.h"
@@ -21,8 +22,9 @@ size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::str
 // element that would have answered (it is ignored for its name, it was
 // rejected, its name was cut, or its name differs from the one asked for
 // only by case or by characters no package name holds), else at the
-// malformed XML where loading stopped before the end. False when the file
+// malformed XML where loading stopped before the end. None when the file
 // does not say.
-bool whyNotFound(const Analysis& analysis, const std::string& name, bool evicted, Diagnostic* why);
+std::optional<Diagnostic> whyNotFound(const Analysis& analysis, const std::string& name,
+                                      bool evicted);
 
 }  // namespace vesk

@@ -2,9 +2,11 @@
 // its author meant, from names no lookup can match to size lists camera
 // code will not read.
 #include <utility>
+#include <vector>
 
 #include "ProfileFormat.h"
 #include "names/Characters.h"
+#include "names/Utf8.h"
 #include "rules/Rules.h"
 
 namespace vesk {
@@ -38,37 +40,36 @@ bool typedValue(const ProfileScan& scan, const ScannedAttribute& attribute, std:
     return typed->find('&') == std::string::npos;
 }
 
-// Blanks, and the invisible characters a paste brings: a no-break space, a
-// zero-width space, a byte-order mark.
-size_t invisibleAt(const std::string& text, size_t i, bool fromEnd) {
-    static const char* const kInvisible[] = {" ",        "\t",           "\r",          "\n",
-                                             "\xc2\xa0", "\xe2\x80\x8b", "\xef\xbb\xbf"};
-    for (const char* mark : kInvisible) {
-        std::string m = mark;
-        if (fromEnd ? i >= m.size() && text.compare(i - m.size(), m.size(), m) == 0
-                    : text.compare(i, m.size(), m) == 0) {
-            return m.size();
-        }
-    }
-    return 0;
+// What a paste leaves at the ends of a name: blanks, and the characters
+// that show as nothing or as a plain space.
+bool pastedAround(uint32_t point) {
+    return point == ' ' || point == '\t' || point == '\r' || point == '\n' ||
+           appearanceOf(point) == Appearance::kSpaceLike ||
+           appearanceOf(point) == Appearance::kInvisible ||
+           appearanceOf(point) == Appearance::kLineSeparator;
 }
 
 // The name without what a paste left at either end; false when that is
 // not all that is wrong with it.
 bool trimmedName(const std::string& typed, std::string* trimmed) {
-    size_t begin = 0, end = typed.size();
-    while (begin < end) {
-        size_t n = invisibleAt(typed, begin, false);
-        if (n == 0) break;
-        begin += n;
+    struct Character {
+        size_t begin;
+        size_t end;
+        uint32_t point;
+    };
+    std::vector<Character> characters;
+    for (size_t i = 0; i < typed.size();) {
+        uint32_t point = 0;
+        const size_t length = decodeUtf8(typed, i, typed.size(), &point);
+        characters.push_back({i, i + length, point});
+        i += length;
     }
-    while (end > begin) {
-        size_t n = invisibleAt(typed, end, true);
-        if (n == 0) break;
-        end -= n;
-    }
-    *trimmed = typed.substr(begin, end - begin);
-    if (trimmed->empty() || trimmed->size() == typed.size()) return false;
+    size_t first = 0, last = characters.size();
+    while (first < last && pastedAround(characters[first].point)) first++;
+    while (last > first && pastedAround(characters[last - 1].point)) last--;
+    if (first == last || (first == 0 && last == characters.size())) return false;
+    *trimmed = typed.substr(characters[first].begin,
+                            characters[last - 1].end - characters[first].begin);
     for (uint32_t point : codePoints(*trimmed)) {
         if (!isNameCharacter(point)) return false;
     }
@@ -84,8 +85,7 @@ std::string foreignCharacterOf(const ProfileScan& scan, const ScannedAttribute& 
         if (point == ' ' && typedValue(scan, attribute, &typed)) {
             for (uint32_t typedPoint : codePoints(typed)) {
                 if (isNameCharacter(typedPoint)) continue;
-                if (typedPoint == '\t')
-                    return codePointName('\t') + " (a tab, which XML reads as a space)";
+                if (typedPoint == '\t') return textOf<TextId::tab_read_as_space>(typedPoint);
                 break;
             }
         }
@@ -99,22 +99,22 @@ void checkName(const ProfileScan& scan, const ScannedAttribute& attribute,
     const std::string& value = attribute.value;
     const size_t length = attribute.hasOffsets() ? attribute.name.size() : 0;
     if (value.size() > format::kStoredNameBytes) {
-        out->push_back(diagnosticAt(DiagId::name_cut, attribute.at,
-                                    {attribute.name, std::to_string(value.size()),
-                                     std::to_string(format::kStoredNameBytes)},
-                                    length));
+        out->push_back(diagnosticAt<DiagId::name_cut>(attribute.at, length, attribute.name,
+                                                      value.size(), format::kStoredNameBytes));
     }
     if (value.empty()) {
-        out->push_back(diagnosticAt(DiagId::empty_name, attribute.at, {attribute.name}, length));
+        out->push_back(diagnosticAt<DiagId::empty_name>(attribute.at, length, attribute.name));
         return;
     }
     std::string foreign = foreignCharacterOf(scan, attribute);
     if (foreign.empty()) return;
-    Diagnostic error = diagnosticAt(DiagId::name_character, attribute.at,
-                                    {attribute.name, value, foreign}, length);
+    Diagnostic error = diagnosticAt<DiagId::name_character>(attribute.at, length, attribute.name,
+                                                            value, foreign);
     std::string typed, trimmed;
     if (typedValue(scan, attribute, &typed) && trimmedName(typed, &trimmed)) {
-        error.fixits.push_back({attribute.valueBegin, attribute.valueEnd, trimmed});
+        error.fixes.push_back({{{attribute.valueBegin, attribute.valueEnd, trimmed}},
+                               Applicability::kSafe,
+                               kOwnLine});
     }
     out->push_back(std::move(error));
 }
@@ -127,18 +127,18 @@ void checkTaken(const ScannedElement& element, const ScannedAttribute& key,
     if (taken.second) return;
     const size_t length = key.hasOffsets() ? key.name.size() : 0;
     Diagnostic twice =
-            diagnosticAt(DiagId::duplicate_name, key.at, {stored, key.name, element.name}, length);
-    twice.notes.push_back(diagnosticAt(DiagId::note_earlier_name, taken.first->second,
-                                       {element.name, key.name, stored},
-                                       taken.first->second.offset != kNoOffset ? length : 0));
+            diagnosticAt<DiagId::duplicate_name>(key.at, length, stored, key.name, element.name);
+    twice.notes.push_back(diagnosticAt<DiagId::note_earlier_name>(
+            taken.first->second, taken.first->second.offset != kNoOffset ? length : 0, element.name,
+            key.name, stored));
     out->push_back(std::move(twice));
 }
 
 void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
                    std::vector<Diagnostic>* out) {
     if (sizes.value.empty() || isSizeList(sizes.value)) return;
-    Diagnostic warning = diagnosticAt(DiagId::size_list, sizes.at, {sizes.name, sizes.value},
-                                      sizes.hasOffsets() ? sizes.name.size() : 0);
+    Diagnostic warning = diagnosticAt<DiagId::size_list>(
+            sizes.at, sizes.hasOffsets() ? sizes.name.size() : 0, sizes.name, sizes.value);
     // Blanks after the commas are all that is wrong: they go.
     std::string typed, compact;
     if (typedValue(scan, sizes, &typed)) {
@@ -147,8 +147,11 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
             if (afterComma && (typed[i] == ' ' || typed[i] == '\t')) continue;
             compact += typed[i];
         }
-        if (isSizeList(compact))
-            warning.fixits.push_back({sizes.valueBegin, sizes.valueEnd, compact});
+        if (isSizeList(compact)) {
+            warning.fixes.push_back({{{sizes.valueBegin, sizes.valueEnd, compact}},
+                                     Applicability::kSafe,
+                                     kOwnLine});
+        }
     }
     out->push_back(std::move(warning));
 }
@@ -174,13 +177,15 @@ void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNa
         checkName(scan, still, out);
         if (still.value.substr(0, format::kStoredNameBytes) ==
             key.value.substr(0, format::kStoredNameBytes)) {
-            out->push_back(diagnosticAt(DiagId::self_pairing, still.at, {element.name, still.value},
-                                        still.hasOffsets() ? still.name.size() : 0));
+            out->push_back(diagnosticAt<DiagId::self_pairing>(
+                    still.at, still.hasOffsets() ? still.name.size() : 0, element.name,
+                    still.value));
         }
     }
     for (size_t i = required.count; i < attributes.size(); i++) {
-        out->push_back(diagnosticAt(DiagId::extra_attribute, attributes[i].at, {attributes[i].name},
-                                    attributes[i].hasOffsets() ? attributes[i].name.size() : 0));
+        out->push_back(diagnosticAt<DiagId::extra_attribute>(
+                attributes[i].at, attributes[i].hasOffsets() ? attributes[i].name.size() : 0,
+                attributes[i].name));
     }
 }
 

@@ -12,10 +12,6 @@
 
 namespace vesk {
 
-// A diagnostic of row id at at, spanning length bytes, with args.
-Diagnostic diagnosticAt(DiagId id, const SourceLocation& at, std::vector<std::string> args,
-                        size_t length = 0);
-
 // The required attribute names of a profile element, in order.
 struct RequiredAttributes {
     const char* const* names;

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <android-base/stringprintf.h>
 #include <expat.h>
 
 #include "names/Characters.h"
@@ -44,7 +43,7 @@ bool isPredefined(const std::string& name) {
 // fault; text holds no '<', so the first '<' from there starts the markup
 // at the error, and without one the error stands in text.
 size_t openConstructStart(const ProfileScan& scan, size_t errorOffset) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t end = std::min(errorOffset + 1, bytes.size());
     const size_t from = std::min(scan.closedBefore, end);
     const void* markup = memchr(bytes.data() + from, '<', end - from);
@@ -161,25 +160,26 @@ size_t typedClosingQuote(const std::string& bytes, size_t from, size_t end, size
 // makes the fix plain.
 bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length, uint32_t point,
                    Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t start = site.open;
     const size_t offset = site.offset;
     if (!betweenAttributes(bytes, start, offset)) return false;
     size_t before = offset;
     while (before > start && isBlank(bytes[before - 1])) before--;
     if (before == start || bytes[before - 1] != '=') return false;
-    Diagnostic note =
-            diagnosticAt(DiagId::note_not_a_quote, error->at, {codePointName(point)}, length);
+    Diagnostic note = diagnosticAt<DiagId::note_not_a_quote>(error->at, length, point);
+    Fix fix{{}, Applicability::kSafe, error->notes.size()};
     for (size_t i = offset + length; i < bytes.size(); i++) {
         const char c = bytes[i];
         if (c == '<' || c == '>' || c == '=' || c == '\'' || c == '\n' || c == '\r') break;
         const size_t closing = c == '"' ? 1 : notAQuoteAt(bytes, i);
         if (closing == 0) continue;
         if (!endsAValue(bytes, i + closing)) break;
-        note.fixits.push_back({offset, offset + length, "\""});
-        if (c != '"') note.fixits.push_back({i, i + closing, "\""});
+        fix.edits.push_back({offset, offset + length, "\""});
+        if (c != '"') fix.edits.push_back({i, i + closing, "\""});
         break;
     }
+    if (!fix.edits.empty()) error->fixes.push_back(std::move(fix));
     error->notes.push_back(std::move(note));
     return true;
 }
@@ -189,7 +189,7 @@ bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length
 // name and '=' and ends at that one's opening quote, and the error comes
 // right after it.
 bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t start = site.open;
     const size_t errorOffset = site.offset;
     std::vector<TagValue> values;
@@ -216,20 +216,22 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
     }
     if (value.nameBegin == kNoOffset) return false;
     const std::string name = bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
-    Diagnostic note = diagnosticAt(DiagId::note_unclosed_value, scan.locate(value.open), {name}, 1);
     size_t length = 0;
     size_t typed = typedClosingQuote(bytes, value.open + 1, end, &length);
     if (typed != kNoOffset) {
-        note.fixits.push_back({typed, typed + length, std::string(1, bytes[value.open])});
+        error->fixes.push_back({{{typed, typed + length, std::string(1, bytes[value.open])}},
+                                Applicability::kSafe,
+                                error->notes.size()});
     }
-    error->notes.push_back(std::move(note));
+    error->notes.push_back(
+            diagnosticAt<DiagId::note_unclosed_value>(scan.locate(value.open), 1, name));
     return true;
 }
 
 // A comment whose "-->" is missing runs on until a "--" further on, the
 // next comment's "<!--" or the end of the file.
 Diagnostic commentLeftOpen(const ProfileScan& scan, size_t start) {
-    return diagnosticAt(DiagId::note_unclosed_comment, scan.locate(start), {}, 4);
+    return diagnosticAt<DiagId::note_unclosed_comment>(scan.locate(start), 4);
 }
 
 void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t length) {
@@ -246,7 +248,7 @@ bool isDeclared(const ProfileScan& scan, const std::string& name) {
 // A reference to an entity nothing declares: Expat names the start tag
 // that holds it, or the reference itself in text.
 bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     size_t end = std::min(from + 1, bytes.size());
     if (from < bytes.size() && bytes[from] == '<') {
         // To the tag's end: a reference in a later element is not this one.
@@ -261,7 +263,7 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
         if (isDeclared(scan, name)) continue;
         moveTo(scan, i, error, length);
         error->notes.push_back(
-                diagnosticAt(DiagId::note_undefined_entity, error->at, {name}, length));
+                diagnosticAt<DiagId::note_undefined_entity>(error->at, length, name));
         return true;
     }
     return false;
@@ -271,7 +273,7 @@ bool undefinedEntity(const ProfileScan& scan, size_t from, Diagnostic* error) {
 // Expat only sees it go wrong further on. In a comment, a processing
 // instruction or a declaration a '&' is no fault.
 bool rawAmpersand(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t start = site.open;
     const size_t errorOffset = site.offset;
     if (bytes.compare(start, 2, "<!") == 0 || bytes.compare(start, 2, "<?") == 0) return false;
@@ -279,7 +281,7 @@ bool rawAmpersand(const ProfileScan& scan, const ErrorSite& site, Diagnostic* er
     for (size_t i = start; i < end; i++) {
         if (bytes[i] != '&' || referenceLength(bytes, i) != 0) continue;
         moveTo(scan, i, error, 1);
-        Diagnostic note = diagnosticAt(DiagId::note_raw_ampersand, error->at, {}, 1);
+        Diagnostic note = diagnosticAt<DiagId::note_raw_ampersand>(error->at, 1);
         error->notes.push_back(note);
         return true;
     }
@@ -290,7 +292,7 @@ bool rawAmpersand(const ProfileScan& scan, const ErrorSite& site, Diagnostic* er
 // after it. When the "--" opens the next comment, this one's "-->" is what
 // is missing.
 bool doubleHyphen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t start = site.open;
     const size_t errorOffset = site.offset;
     if (bytes.compare(start, 4, "<!--") != 0) return false;
@@ -300,7 +302,7 @@ bool doubleHyphen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* er
         return false;
     }
     moveTo(scan, hyphens, error, 2);
-    error->notes.push_back(diagnosticAt(DiagId::note_double_hyphen, error->at, {}, 2));
+    error->notes.push_back(diagnosticAt<DiagId::note_double_hyphen>(error->at, 2));
     if (bytes.compare(hyphens - 2, 4, "<!--") == 0) {
         error->notes.push_back(commentLeftOpen(scan, start));
     }
@@ -311,7 +313,7 @@ bool doubleHyphen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* er
 // a control character, a quote XML does not take where a value's quote
 // must stand, or another character between a tag's attributes.
 bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
-    const std::string& bytes = scan.bytes;
+    const std::string& bytes = scan.bytes();
     const size_t start = site.open;
     const size_t errorOffset = site.offset;
     if (errorOffset >= bytes.size()) return false;
@@ -321,17 +323,16 @@ bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic
     size_t length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
     error->length = length;
     if (point == kNotACharacter) {
-        error->notes.push_back(diagnosticAt(DiagId::note_not_utf8, error->at,
-                                            {android::base::StringPrintf("%02X", c)}, length));
+        error->notes.push_back(diagnosticAt<DiagId::note_not_utf8>(error->at, length, c));
     } else if (point < 0x20) {
-        error->notes.push_back(diagnosticAt(DiagId::note_forbidden_character, error->at,
-                                            {codePointName(point)}, length));
+        error->notes.push_back(
+                diagnosticAt<DiagId::note_forbidden_character>(error->at, length, point));
     } else if (notAQuoteAt(bytes, errorOffset) != 0 &&
                quoteNotTaken(scan, site, length, point, error)) {
         return true;
     } else if (betweenAttributes(bytes, start, errorOffset)) {
-        error->notes.push_back(diagnosticAt(DiagId::note_invalid_character, error->at,
-                                            {codePointName(point)}, length));
+        error->notes.push_back(
+                diagnosticAt<DiagId::note_invalid_character>(error->at, length, point));
     } else {
         error->length = 0;
         return false;
@@ -342,15 +343,15 @@ bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic
 // A declaration after nothing but blanks (and a byte-order mark): the
 // blanks go.
 void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* error) {
-    Diagnostic note = diagnosticAt(DiagId::note_declaration_not_first, error->at, {});
-    const std::string& bytes = scan.bytes;
-    const size_t begin = bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    if (offset != kNoOffset && scan.readable && offset > begin && offset < bytes.size() &&
+    Diagnostic note = diagnosticAt<DiagId::note_declaration_not_first>(error->at, 0);
+    const std::string& bytes = scan.bytes();
+    const size_t begin = byteOrderMarkLength(byteOrderMarkAt(bytes, 0));
+    if (offset != kNoOffset && scan.readable() && offset > begin && offset < bytes.size() &&
         bytes.compare(offset, 5, "<?xml") == 0 &&
         std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
                     bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank)) {
         note.length = 5;
-        note.fixits.push_back({begin, offset, ""});
+        error->fixes.push_back({{{begin, offset, ""}}, Applicability::kSafe, error->notes.size()});
     }
     error->notes.push_back(std::move(note));
 }
@@ -361,8 +362,8 @@ void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* err
 std::string declaredEncodingOf(const ProfileScan& scan) {
     if (!scan.declaredEncoding.empty()) return scan.declaredEncoding;
     std::string head;
-    for (size_t i = 0; i < scan.bytes.size() && i < 512; i++) {
-        if (scan.bytes[i] != '\0') head += scan.bytes[i];
+    for (size_t i = 0; i < scan.bytes().size() && i < 512; i++) {
+        if (scan.bytes()[i] != '\0') head += scan.bytes()[i];
     }
     // Only a byte-order mark may stand before the declaration.
     size_t declaration = head.find("<?xml");
@@ -380,9 +381,9 @@ std::string declaredEncodingOf(const ProfileScan& scan) {
 }  // namespace
 
 Diagnostic malformedXmlOf(const ProfileScan& scan) {
-    Diagnostic error = diagnosticAt(DiagId::malformed_xml, scan.errorAt, {scan.error});
+    Diagnostic error = diagnosticAt<DiagId::malformed_xml>(scan.errorAt, 0, scan.error);
     const size_t offset = scan.errorAt.offset;
-    const bool bytesTell = scan.readable && offset != kNoOffset;
+    const bool bytesTell = scan.readable() && offset != kNoOffset;
     const ErrorSite site{offset, bytesTell ? openConstructStart(scan, offset) : 0};
     switch (static_cast<XML_Error>(scan.errorCode)) {
         case XML_ERROR_UNDEFINED_ENTITY:
@@ -395,13 +396,13 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
                 valueLeftOpen(scan, site, &error)) {
                 break;
             }
-            if (scan.bytes.compare(offset, 3, "\xef\xbb\xbf") == 0) {
-                const bool declarationFollows = scan.bytes.compare(offset + 3, 5, "<?xml") == 0;
+            if (byteOrderMarkAt(scan.bytes(), offset) == ByteOrderMark::kUtf8) {
+                const bool declarationFollows = scan.bytes().compare(offset + 3, 5, "<?xml") == 0;
                 error.length = 3;
-                error.notes.push_back(diagnosticAt(declarationFollows
-                                                           ? DiagId::note_declaration_not_first
-                                                           : DiagId::note_stray_byte_order_mark,
-                                                   error.at, {}, 3));
+                error.notes.push_back(
+                        declarationFollows
+                                ? diagnosticAt<DiagId::note_declaration_not_first>(error.at, 3)
+                                : diagnosticAt<DiagId::note_stray_byte_order_mark>(error.at, 3));
                 break;
             }
             (void)invalidCharacter(scan, site, &error);
@@ -411,22 +412,22 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
             break;
         case XML_ERROR_INCORRECT_ENCODING:
             if (scan.utf16) {
-                error.notes.push_back(diagnosticAt(DiagId::note_utf16_file, error.at,
-                                                   {declaredEncodingOf(scan)}));
+                error.notes.push_back(diagnosticAt<DiagId::note_utf16_file>(
+                        error.at, 0, declaredEncodingOf(scan)));
             }
             break;
         case XML_ERROR_UNKNOWN_ENCODING:
-            error.notes.push_back(diagnosticAt(DiagId::note_unknown_encoding, error.at,
-                                               {declaredEncodingOf(scan)}));
+            error.notes.push_back(diagnosticAt<DiagId::note_unknown_encoding>(
+                    error.at, 0, declaredEncodingOf(scan)));
             break;
         case XML_ERROR_UNCLOSED_TOKEN:
             // What is left open at the end is the token itself: a comment,
             // or a tag whose value runs to the end.
-            if (bytesTell && scan.bytes.compare(site.open, 4, "<!--") == 0) {
+            if (bytesTell && scan.bytes().compare(site.open, 4, "<!--") == 0) {
                 error.notes.push_back(commentLeftOpen(scan, site.open));
                 break;
             }
-            if (bytesTell && valueLeftOpen(scan, {scan.bytes.size(), site.open}, &error)) break;
+            if (bytesTell && valueLeftOpen(scan, {scan.bytes().size(), site.open}, &error)) break;
             [[fallthrough]];
         case XML_ERROR_TAG_MISMATCH:
         case XML_ERROR_NO_ELEMENTS:
@@ -434,7 +435,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
             if (!scan.openAtError.empty()) {
                 const OpenElement& open = scan.openAtError.back();
                 error.notes.push_back(
-                        diagnosticAt(DiagId::note_unclosed_element, open.at, {open.name}));
+                        diagnosticAt<DiagId::note_unclosed_element>(open.at, 0, open.name));
             }
             break;
         default:

@@ -13,6 +13,7 @@
 #include "ProfileFormat.h"
 #include "SystemError.h"
 #include "names/NearNames.h"
+#include "names/Utf8.h"
 
 namespace vesk {
 
@@ -69,12 +70,9 @@ std::vector<AttributeSpan> attributeSpans(const char* tag, size_t size,
     }
 }
 
-SourceLocation expatPosition(XML_Parser parser) {
-    SourceLocation at;
-    at.line = static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
-    at.column = static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)) + 1;
-    at.byteColumn = at.column;
-    return at;
+SourceLocation expatPosition(XML_Parser parser, const ProfileScan& scan) {
+    return scan.source.fromExpat(static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)),
+                                 static_cast<unsigned long>(XML_GetCurrentColumnNumber(parser)));
 }
 
 // The bytes of the current event, when they are the file's own: an element
@@ -82,10 +80,10 @@ SourceLocation expatPosition(XML_Parser parser) {
 bool currentBytes(XML_Parser parser, const ProfileScan& scan, size_t* offset, size_t* count) {
     XML_Index index = XML_GetCurrentByteIndex(parser);
     int length = XML_GetCurrentByteCount(parser);
-    if (!scan.readable || index < 0 || length <= 0) return false;
+    if (!scan.readable() || index < 0 || length <= 0) return false;
     *offset = static_cast<size_t>(index);
     *count = static_cast<size_t>(length);
-    return *offset + *count <= scan.bytes.size();
+    return *offset + *count <= scan.bytes().size();
 }
 
 // Every event Expat reports is a construct it took whole, so the error
@@ -95,7 +93,7 @@ void settle(XML_Parser parser, ProfileScan* scan) {
     int count = XML_GetCurrentByteCount(parser);
     if (index < 0 || count < 0) return;
     size_t end = static_cast<size_t>(index) + static_cast<size_t>(count);
-    if (end <= scan->bytes.size()) scan->closedBefore = std::max(scan->closedBefore, end);
+    if (end <= scan->bytes().size()) scan->closedBefore = std::max(scan->closedBefore, end);
 }
 
 // Text, markup of the document type, processing instructions, comments:
@@ -116,8 +114,8 @@ void onEntityDecl(void* handlerArg, const XML_Char* name, int isParameterEntity,
 
 SourceLocation currentPosition(XML_Parser parser, const ProfileScan& scan) {
     XML_Index index = XML_GetCurrentByteIndex(parser);
-    if (!scan.readable || index < 0 || static_cast<size_t>(index) > scan.bytes.size()) {
-        return expatPosition(parser);
+    if (!scan.readable() || index < 0 || static_cast<size_t>(index) > scan.bytes().size()) {
+        return expatPosition(parser, scan);
     }
     return scan.locate(static_cast<size_t>(index));
 }
@@ -129,7 +127,7 @@ void onXmlDecl(void* handlerArg, const XML_Char* /*version*/, const XML_Char* en
     if (encoding == nullptr) return;
     scan->declaredEncoding = encoding;
     if (strcasecmp(encoding, "UTF-8") != 0 && strcasecmp(encoding, "US-ASCII") != 0) {
-        scan->readable = false;
+        scan->source.setUnreadable();
     }
 }
 
@@ -180,7 +178,7 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
     std::vector<AttributeSpan> spans;
     size_t tagOffset = 0, tagSize = 0;
     if (currentBytes(parser, *scan, &tagOffset, &tagSize)) {
-        spans = attributeSpans(scan->bytes.data() + tagOffset, tagSize, elementName);
+        spans = attributeSpans(scan->bytes().data() + tagOffset, tagSize, elementName);
     }
     ScannedElement element;
     element.name = elementName;
@@ -193,8 +191,8 @@ void onStartElement(void* handlerArg, const char* name, const char** atts) {
     for (size_t i = 0; atts[2 * i] != nullptr; i++) {
         ScannedAttribute attribute{atts[2 * i], atts[2 * i + 1], at};
         if (i < specified && i < spans.size() &&
-            scan->bytes.compare(tagOffset + spans[i].name, attribute.name.size(), attribute.name) ==
-                    0) {
+            scan->bytes().compare(tagOffset + spans[i].name, attribute.name.size(),
+                                  attribute.name) == 0) {
             attribute.at = scan->locate(tagOffset + spans[i].name);
             attribute.valueBegin = tagOffset + spans[i].valueBegin;
             attribute.valueEnd = tagOffset + spans[i].valueEnd;
@@ -216,7 +214,7 @@ void onEndElement(void* handlerArg, const char* /*name*/) {
         if (XML_GetCurrentByteCount(parser) == 0) {
             element.emptyElementTag = true;
         } else if (currentBytes(parser, *state->scan, &offset, &count) &&
-                   state->scan->bytes.compare(offset, 2, "</") == 0) {
+                   state->scan->bytes().compare(offset, 2, "</") == 0) {
             element.endTagOffset = offset;
         }
     }
@@ -226,38 +224,37 @@ void onEndElement(void* handlerArg, const char* /*name*/) {
 
 // UTF-16 by its byte-order mark, or by the zero byte beside the first '<'.
 bool looksLikeUtf16(const std::string& bytes) {
-    if (bytes.compare(0, 2, "\xff\xfe") == 0 || bytes.compare(0, 2, "\xfe\xff") == 0) return true;
+    const ByteOrderMark mark = byteOrderMarkAt(bytes, 0);
+    if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
+        return true;
+    }
     return bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0');
 }
 
 // Reads on past an error, up to kLookAhead bytes after it or the end of the
 // input, so that what follows the error is known whatever the chunks were
 // and however far Expat ran ahead of the error before it reported it.
-bool readAhead(FILE* in, size_t errorOffset, FILE* copy, ProfileScan* scan, std::string* error) {
+android::base::Result<void> readAhead(FILE* in, size_t errorOffset, FILE* copy, ProfileScan* scan) {
     const size_t wanted = errorOffset + 1 + kLookAhead;
     char buffer[512];
-    while (scan->bytes.size() < wanted) {
-        size_t length = fread(buffer, 1, std::min(sizeof buffer, wanted - scan->bytes.size()), in);
-        if (ferror(in)) {
-            *error = systemError(errno);
-            return false;
-        }
+    while (scan->bytes().size() < wanted) {
+        size_t length =
+                fread(buffer, 1, std::min(sizeof buffer, wanted - scan->bytes().size()), in);
+        if (ferror(in)) return android::base::Error() << systemError(errno);
         if (length == 0) break;
         if (copy != nullptr && fwrite(buffer, 1, length, copy) != length) {
-            *error = systemError(errno);
-            return false;
+            return android::base::Error() << systemError(errno);
         }
-        scan->bytes.append(buffer, length);
+        scan->source.append(buffer, length);
     }
-    scan->lines.extend(scan->bytes);
     // The element that draws "junk after document element" starts at the
     // error itself.
     size_t from =
             scan->errorCode == XML_ERROR_JUNK_AFTER_DOC_ELEMENT ? errorOffset : errorOffset + 1;
-    size_t to = std::min(scan->bytes.size(), wanted);
+    size_t to = std::min(scan->bytes().size(), wanted);
     scan->markupAfterError =
-            from < to && memchr(scan->bytes.data() + from, '<', to - from) != nullptr;
-    return true;
+            from < to && memchr(scan->bytes().data() + from, '<', to - from) != nullptr;
+    return {};
 }
 
 }  // namespace
@@ -270,15 +267,14 @@ const ScannedAttribute* ScannedElement::attribute(const char* attributeName) con
 }
 
 // The copy is optional and named at both callers, so in and copy stay apart.
-bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
-                     FILE* copy, ProfileScan* scan, std::string* error) {
-    *scan = ProfileScan();
+android::base::Result<ProfileScan> scanProfileFile(
+        FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
+        FILE* copy) {
+    ProfileScan scanned;
+    ProfileScan* scan = &scanned;
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                    XML_ParserFree);
-    if (parser == nullptr) {
-        *error = "cannot create an XML parser";
-        return false;
-    }
+    if (parser == nullptr) return android::base::Error() << "cannot create an XML parser";
     ScanState state{scan, {}, {}};
     XML_SetUserData(parser.get(), &state);
     XML_UseParserAsHandlerArg(parser.get());
@@ -290,23 +286,18 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
     char buffer[512];
     for (;;) {
         size_t length = fread(buffer, 1, sizeof buffer, in);
-        if (ferror(in)) {
-            *error = systemError(errno);
-            return false;
-        }
+        if (ferror(in)) return android::base::Error() << systemError(errno);
         if (copy != nullptr && length > 0 && fwrite(buffer, 1, length, copy) != length) {
-            *error = systemError(errno);
-            return false;
+            return android::base::Error() << systemError(errno);
         }
         if (length > 0 && scan->empty) {
             scan->empty = false;
             // Decided on the first bytes, before any handler places anything.
             std::string head(buffer, std::min<size_t>(length, 4));
             scan->utf16 = looksLikeUtf16(head);
-            if (scan->utf16) scan->readable = false;
+            if (scan->utf16) scan->source.setUnreadable();
         }
-        scan->bytes.append(buffer, length);
-        scan->lines.extend(scan->bytes);
+        scan->source.append(buffer, length);
         bool isFinal = length == 0;
         // An empty file is no error to the loader, so it is none here.
         if (XML_Parse(parser.get(), buffer, static_cast<int>(length), isFinal) ==
@@ -317,19 +308,19 @@ bool scanProfileFile(FILE* in,  // NOLINT(bugprone-easily-swappable-parameters)
             scan->error = XML_ErrorString(XML_GetErrorCode(parser.get()));
             scan->openAtError = state.open;
             XML_Index index = XML_GetErrorByteIndex(parser.get());
-            size_t errorOffset = index < 0 ? scan->bytes.size() : static_cast<size_t>(index);
-            if (!readAhead(in, errorOffset, copy, scan, error)) return false;
-            SourceLocation expat = {
-                    static_cast<unsigned long>(XML_GetErrorLineNumber(parser.get())),
-                    static_cast<unsigned long>(XML_GetErrorColumnNumber(parser.get())) + 1, 0,
-                    kNoOffset};
-            expat.byteColumn = expat.column;
-            scan->errorAt = scan->readable && errorOffset <= scan->bytes.size()
+            size_t errorOffset = index < 0 ? scan->bytes().size() : static_cast<size_t>(index);
+            android::base::Result<void> ahead = readAhead(in, errorOffset, copy, scan);
+            if (!ahead.ok()) return android::base::Error() << ahead.error();
+            scan->errorAt = scan->readable() && errorOffset <= scan->bytes().size()
                                     ? scan->locate(errorOffset)
-                                    : expat;
-            return true;
+                                    : scan->source.fromExpat(
+                                              static_cast<unsigned long>(
+                                                      XML_GetErrorLineNumber(parser.get())),
+                                              static_cast<unsigned long>(
+                                                      XML_GetErrorColumnNumber(parser.get())));
+            return scanned;
         }
-        if (isFinal) return true;
+        if (isFinal) return scanned;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <stdio.h>
 
+#include <android-base/result.h>
+
 #include <string>
 #include <vector>
 
@@ -55,11 +57,8 @@ struct OpenElement {
 };
 
 struct ProfileScan {
-    std::string bytes;  // every byte read, up to where reading stopped
-    LineIndex lines;
-    // The bytes read as UTF-8 (ASCII included), so offsets in them give
-    // places and the lines can be shown.
-    bool readable = true;
+    // Every byte read, up to where reading stopped, with its lines.
+    SourceBuffer source;
     bool utf16 = false;            // by its byte-order mark or its zero bytes
     std::string declaredEncoding;  // as the XML declaration gives it
 
@@ -85,7 +84,9 @@ struct ProfileScan {
     // may name besides XML's own.
     std::vector<std::string> declaredEntities;
 
-    SourceLocation locate(size_t offset) const { return lines.locate(bytes, offset); }
+    SourceLocation locate(size_t offset) const { return source.locate(offset); }
+    const std::string& bytes() const { return source.bytes(); }
+    bool readable() const { return source.readable(); }
 };
 
 // How far past an error the scan reads to see whether markup follows, so
@@ -95,8 +96,8 @@ constexpr size_t kLookAhead = size_t{64} * 1024;
 // Reads a profile file from in as the loader does: the same parser settings,
 // 512 bytes at a time, and nothing after the first XML error but the look
 // ahead. Every chunk read is also written to copy, when one is given: the
-// copy then loads as the file does. False, with the system's reason in
-// error, when reading or writing fails.
-bool scanProfileFile(FILE* in, FILE* copy, ProfileScan* scan, std::string* error);
+// copy then loads as the file does. Fails with the system's reason when
+// reading or writing fails.
+android::base::Result<ProfileScan> scanProfileFile(FILE* in, FILE* copy);
 
 }  // namespace vesk

@@ -1,21 +1,18 @@
 #include "scan/Source.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "names/Utf8.h"
 
 namespace vesk {
-
-namespace {
-
-bool startsWithByteOrderMark(const std::string& bytes) {
-    return bytes.compare(0, 3, "\xef\xbb\xbf") == 0;
-}
-
-}  // namespace
 
 void LineIndex::extend(const std::string& bytes) {
     for (; mSeen < bytes.size(); mSeen++) {
         char c = bytes[mSeen];
-        if (c == '\n' && mSeen > 0 && bytes[mSeen - 1] == '\r') {
+        if (mBreaks == LineBreaks::kNewline) {
+            if (c == '\n') mStarts.push_back(mSeen + 1);
+        } else if (c == '\n' && mSeen > 0 && bytes[mSeen - 1] == '\r') {
             mStarts.back() = mSeen + 1;  // CR LF ends one line, not two
         } else if (c == '\n' || c == '\r') {
             mStarts.push_back(mSeen + 1);
@@ -23,44 +20,85 @@ void LineIndex::extend(const std::string& bytes) {
     }
 }
 
-size_t LineIndex::lineStart(const std::string& bytes, size_t offset) const {
-    size_t start = *(std::upper_bound(mStarts.begin(), mStarts.end(), offset) - 1);
-    return start == 0 && startsWithByteOrderMark(bytes) && offset >= 3 ? 3 : start;
+size_t LineIndex::startOfLine(unsigned long line, size_t textSize) const {
+    if (line == 0) return 0;
+    return line <= mStarts.size() ? mStarts[line - 1] : textSize;
 }
 
-size_t LineIndex::lineOf(size_t offset) const {
-    return static_cast<size_t>(std::upper_bound(mStarts.begin(), mStarts.end(), offset) -
-                               mStarts.begin());
+unsigned long LineIndex::lineOf(size_t offset) const {
+    return static_cast<unsigned long>(std::upper_bound(mStarts.begin(), mStarts.end(), offset) -
+                                      mStarts.begin());
 }
 
-size_t LineIndex::lineEnd(const std::string& bytes, size_t offset) const {
+SourceBuffer::SourceBuffer(std::string bytes, bool readable)
+    : mBytes(std::move(bytes)), mReadable(readable) {
+    mLines.extend(mBytes);
+}
+
+void SourceBuffer::append(const char* data, size_t size) {
+    mBytes.append(data, size);
+    mLines.extend(mBytes);
+}
+
+size_t SourceBuffer::byteOrderMarkSize() const {
+    return byteOrderMarkLength(byteOrderMarkAt(mBytes, 0));
+}
+
+size_t SourceBuffer::lineStart(size_t offset) const {
+    size_t start = mLines.startOfLine(mLines.lineOf(offset), mBytes.size());
+    const size_t mark = byteOrderMarkSize();
+    return start == 0 && offset >= mark ? mark : start;
+}
+
+size_t SourceBuffer::lineEnd(size_t offset) const {
     size_t end = offset;
-    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') end++;
+    while (end < mBytes.size() && mBytes[end] != '\n' && mBytes[end] != '\r') end++;
     return end;
 }
 
-SourceLocation LineIndex::locate(const std::string& bytes, size_t offset) const {
-    auto after = std::upper_bound(mStarts.begin(), mStarts.end(), offset);
-    size_t start = *(after - 1);
+SourceLocation SourceBuffer::locate(size_t offset) const {
     SourceLocation at;
-    at.line = static_cast<unsigned long>(after - mStarts.begin());
+    at.line = mLines.lineOf(offset);
     at.offset = offset;
-    if (at.line == 1 && startsWithByteOrderMark(bytes) && offset >= 3) start = 3;
-    size_t end = std::min(offset, bytes.size());
+    const size_t start = lineStart(offset);
+    size_t end = std::min(offset, mBytes.size());
     unsigned long characters = 0;
     size_t from = start;
-    if (mLastLineStart == start && mLastOffset >= start && mLastOffset <= end) {
-        from = mLastOffset;
-        characters = mLastCharacters;
+    if (mLines.mLastLineStart == start && mLines.mLastOffset >= start &&
+        mLines.mLastOffset <= end) {
+        from = mLines.mLastOffset;
+        characters = mLines.mLastCharacters;
     }
     for (size_t i = from; i < end; i++) {
-        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) characters++;
+        if ((static_cast<unsigned char>(mBytes[i]) & 0xC0) != 0x80) characters++;
     }
-    mLastLineStart = start;
-    mLastOffset = end;
-    mLastCharacters = characters;
+    mLines.mLastLineStart = start;
+    mLines.mLastOffset = end;
+    mLines.mLastCharacters = characters;
     at.column = characters + 1;
     at.byteColumn = static_cast<unsigned long>(offset - start) + 1;
+    return at;
+}
+
+// Expat's line and column, in the order Expat gives them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+SourceLocation SourceBuffer::fromExpat(unsigned long line, unsigned long expatColumn) const {
+    SourceLocation at;
+    at.line = line;
+    at.column = expatColumn + 1;
+    if (line == 1) {
+        // One character for UTF-16's mark; UTF-8's, read as a single-byte
+        // encoding, three.
+        const ByteOrderMark mark = byteOrderMarkAt(mBytes, 0);
+        unsigned long counted = 0;
+        if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
+            counted = 1;
+        } else if (mark == ByteOrderMark::kUtf8) {
+            counted = mReadable ? 1 : 3;
+        }
+        if (at.column > counted) at.column -= counted;
+    }
+    at.byteColumn = at.column;
     return at;
 }
 

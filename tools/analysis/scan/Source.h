@@ -1,5 +1,5 @@
-// Places in a profile file: a byte offset as the line and columns an editor
-// shows for it.
+// A profile file's bytes as every consumer reads them: the one index of its
+// lines, and places as the line and columns an editor shows for an offset.
 #pragma once
 
 #include <stddef.h>
@@ -22,26 +22,27 @@ struct SourceLocation {
     size_t offset = kNoOffset;
 };
 
+// What ends a line: CR LF, CR and LF, as XML reads them and every place
+// of a diagnostic counts them; or LF alone, as diff and patch count lines.
+enum class LineBreaks { kXml, kNewline };
+
 // Where each line of a text starts, kept up as the text grows chunk by
-// chunk. CR LF, CR and LF each end a line, as XML reads them.
+// chunk.
 class LineIndex {
 public:
+    explicit LineIndex(LineBreaks breaks = LineBreaks::kXml) : mBreaks(breaks) {}
+
     // bytes is the whole text so far; the part not yet seen is indexed.
     void extend(const std::string& bytes);
-    SourceLocation locate(const std::string& bytes, size_t offset) const;
-    // The offset where the line of offset starts (on line 1, past a
-    // byte-order mark), and where it ends (at its line break, or at the end
-    // of the text).
-    size_t lineStart(const std::string& bytes, size_t offset) const;
-    size_t lineEnd(const std::string& bytes, size_t offset) const;
-    // How many lines the text so far holds; where line (from 1) starts, a
-    // byte-order mark counted as bytes of line 1; the line (from 1) that
-    // holds offset. For a reader that turns places of its own into offsets.
-    size_t lineCount() const { return mStarts.size(); }
-    size_t startOfLine(size_t line) const { return mStarts[line - 1]; }
-    size_t lineOf(size_t offset) const;
+    // The offset where line number line (from 1) starts; the text's size
+    // past the last line.
+    size_t startOfLine(unsigned long line, size_t textSize) const;
+    unsigned long lineOf(size_t offset) const;  // from 1
+    unsigned long lineCount() const { return static_cast<unsigned long>(mStarts.size()); }
 
 private:
+    friend class SourceBuffer;
+    LineBreaks mBreaks;
     std::vector<size_t> mStarts{0};
     size_t mSeen = 0;
     // The last place located: places come mostly in file order, so the
@@ -50,6 +51,48 @@ private:
     mutable size_t mLastLineStart = 0;
     mutable size_t mLastOffset = 0;
     mutable unsigned long mLastCharacters = 0;
+};
+
+// The bytes of one file with the one index of their lines. Every place a
+// diagnostic, a source line, a fix, a diff or a SARIF region names is
+// counted here, and so is the byte-order mark.
+class SourceBuffer {
+public:
+    SourceBuffer() = default;
+    // A whole text at once, indexed; readable says whether it reads as UTF-8.
+    explicit SourceBuffer(std::string bytes, bool readable = true);
+
+    void append(const char* data, size_t size);
+
+    const std::string& bytes() const { return mBytes; }
+    const LineIndex& lines() const { return mLines; }
+    size_t size() const { return mBytes.size(); }
+
+    // The bytes read as UTF-8 (ASCII included), so offsets in them give
+    // places and the lines can be shown.
+    bool readable() const { return mReadable; }
+    void setUnreadable() { mReadable = false; }
+    // An offset that lies within the text, where the text can be shown.
+    bool holds(size_t offset) const {
+        return mReadable && offset != kNoOffset && offset <= mBytes.size();
+    }
+
+    SourceLocation locate(size_t offset) const;
+    // The place Expat gives (its line, and its column from 0), where the
+    // bytes are no UTF-8 to count: Expat counts a byte-order mark on line 1
+    // as characters of its own, so they are taken off here.
+    SourceLocation fromExpat(unsigned long line, unsigned long expatColumn) const;
+    // Where the line of offset starts (on line 1, past a byte-order mark),
+    // and where it ends (at its line break, or at the end of the text).
+    size_t lineStart(size_t offset) const;
+    size_t lineEnd(size_t offset) const;
+    // The bytes of the byte-order mark the text starts with, 0 for none.
+    size_t byteOrderMarkSize() const;
+
+private:
+    std::string mBytes;
+    LineIndex mLines;
+    bool mReadable = true;
 };
 
 }  // namespace vesk

@@ -1,24 +1,9 @@
 #include "text/DiagnosticText.h"
 
 #include "ProfileFormat.h"
-#include "text/Escape.h"
+#include "names/Escape.h"
 
 namespace vesk {
-
-namespace {
-
-// " [-Wflag]" on a warning, " [-Werror,-Wflag]" on one made an error.
-std::string flagSuffix(DiagId id, Level level) {
-    if (infoOf(id).level != Level::kWarning) return "";
-    return std::string(" [") + (level == Level::kError ? "-Werror," : "") + "-W" + flagOf(id) + "]";
-}
-
-// "1 record", "2 records"
-std::string countOf(size_t n, const std::string& what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 const char* levelName(Level level) {
     switch (level) {
@@ -38,41 +23,37 @@ const char* levelName(Level level) {
 
 std::string summaryLine(const ProfileReport& report, const std::string& file) {
     namespace format = android::profile_format;
-    const std::string package = std::string(format::kPackageElement) + " element";
-    const std::string evicted = std::string(format::kEvictedPackageElement) + " element";
-    return file + ": " + countOf(report.packages, package) + ", " +
-           countOf(report.packageRecords, "record") + "; " + countOf(report.evictions, evicted) +
-           ", " + countOf(report.evictionRecords, "record");
+    return textOf<TextId::summary>(file, report.packages, format::kPackageElement,
+                                   report.packageRecords, report.evictions,
+                                   format::kEvictedPackageElement, report.evictionRecords);
 }
 
-std::string messageOf(const Diagnostic& diagnostic) {
-    const std::string format = infoOf(diagnostic.id).format;
-    std::string text;
-    for (size_t i = 0; i < format.size(); i++) {
-        char next = i + 1 < format.size() ? format[i + 1] : '\0';
-        if (format[i] == '%' && next >= '0' && next <= '9') {
-            size_t arg = static_cast<size_t>(next - '0');
-            if (arg < diagnostic.args.size()) text += escaped(diagnostic.args[arg]);
-            i++;
-            continue;
-        }
-        text += format[i];
+MessageLine messageLineOf(const Diagnostic& diagnostic, const std::string& file,
+                          const TextOptions& options) {
+    const SourceLocation& at = diagnostic.at;
+    MessageLine line;
+    line.place = escaped(file) + ":" + std::to_string(at.line) + ":" +
+                 std::to_string(options.byteColumns ? at.byteColumn : at.column) + ":";
+    line.level = diagnostic.level;
+    line.message = messageOf(diagnostic);
+    if (infoOf(diagnostic.id).level == Level::kWarning) {
+        line.flag = std::string(diagnostic.level == Level::kError ? "-Werror," : "") + "-W" +
+                    flagOf(diagnostic.id);
     }
+    return line;
+}
+
+std::string plainLine(const MessageLine& line) {
+    std::string text = line.place + " " + levelName(line.level) + ": " + line.message;
+    if (!line.flag.empty()) text += " [" + line.flag + "]";
     return text;
 }
 
-std::string placeOf(const std::string& file, const SourceLocation& at, const TextOptions& options) {
-    return file + ":" + std::to_string(at.line) + ":" +
-           std::to_string(options.byteColumns ? at.byteColumn : at.column) + ": ";
-}
-
-std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, Level level,
-                                         const std::string& file, const TextOptions& options) {
-    std::vector<std::string> lines;
-    lines.push_back(placeOf(file, diagnostic.at, options) + levelName(level) + ": " +
-                    messageOf(diagnostic) + flagSuffix(diagnostic.id, level));
+std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, const std::string& file,
+                                         const TextOptions& options) {
+    std::vector<std::string> lines{plainLine(messageLineOf(diagnostic, file, options))};
     for (const Diagnostic& note : diagnostic.notes) {
-        lines.push_back(placeOf(file, note.at, options) + "note: " + messageOf(note));
+        lines.push_back(plainLine(messageLineOf(note, file, options)));
     }
     return lines;
 }

@@ -11,9 +11,6 @@
 
 namespace vesk {
 
-// The catalogue's format with each %N replaced by argument N, escaped.
-std::string messageOf(const Diagnostic& diagnostic);
-
 struct TextOptions {
     bool byteColumns = false;  // --column-unit=byte
 };
@@ -21,14 +18,27 @@ struct TextOptions {
 // "error", "warning", "note" or "fatal error", as the lines name a level.
 const char* levelName(Level level);
 
-// "FILE:LINE:COLUMN: "
-std::string placeOf(const std::string& file, const SourceLocation& at, const TextOptions& options);
+// The pieces of one message line, so that a printer that colours them
+// writes each piece in its colour as it writes it.
+struct MessageLine {
+    std::string place;  // "FILE:LINE:COLUMN:"
+    Level level;
+    std::string message;
+    // A warning's flag, "-Wflag", or "-Werror,-Wflag" for one made an
+    // error; empty for the others.
+    std::string flag;
+};
 
-// The diagnostic's own line at the level it is given (an error, a warning,
-// a note or a fatal error), then one line for each of its notes. A warning
-// names its flag; one made an error names -Werror as well.
-std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, Level level,
-                                         const std::string& file, const TextOptions& options);
+// file is the name as given; it is escaped here.
+MessageLine messageLineOf(const Diagnostic& diagnostic, const std::string& file,
+                          const TextOptions& options);
+// The pieces joined: "FILE:LINE:COLUMN: LEVEL: MESSAGE [FLAG]".
+std::string plainLine(const MessageLine& line);
+
+// The diagnostic's own line at its level, then one line for each of its
+// notes.
+std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, const std::string& file,
+                                         const TextOptions& options);
 
 // "FILE: 2 Package elements, 1 record; 0 EvictedPackage elements, 0 records"
 std::string summaryLine(const ProfileReport& report, const std::string& file);

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "SystemError.h"
-#include "text/Escape.h"
+#include "names/Escape.h"
 
 using android::base::StringPrintf;
 
@@ -29,30 +29,20 @@ bool conflict(const FixIt& a, const FixIt& b) {
     return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
 }
 
-void collectInto(const Diagnostic& diagnostic, size_t fileSize, std::vector<FixIt>* kept) {
-    bool usable = !diagnostic.fixits.empty();
-    for (size_t i = 0; usable && i < diagnostic.fixits.size(); i++) {
-        const FixIt& fixit = diagnostic.fixits[i];
-        usable = fixit.begin <= fixit.end && fixit.end <= fileSize;
-        for (size_t j = 0; usable && j < i; j++) usable = !conflict(fixit, diagnostic.fixits[j]);
-        for (size_t j = 0; usable && j < kept->size(); j++) usable = !conflict(fixit, (*kept)[j]);
-    }
-    if (usable) kept->insert(kept->end(), diagnostic.fixits.begin(), diagnostic.fixits.end());
-    for (const Diagnostic& note : diagnostic.notes) collectInto(note, fileSize, kept);
-}
-
-// The file's lines, each with its '\n' where it has one.
+// The file's lines as diff counts them, each with its '\n' where it has one.
 struct Lines {
-    explicit Lines(const std::string& bytes) : bytes(bytes) {
-        for (size_t at = 0; at < bytes.size();) {
-            starts.push_back(at);
-            size_t newline = bytes.find('\n', at);
-            at = newline == std::string::npos ? bytes.size() : newline + 1;
-        }
+    explicit Lines(const std::string& bytes) : bytes(bytes), index(LineBreaks::kNewline) {
+        index.extend(bytes);
+        lines = index.lineCount();
+        // The empty "line" after a final '\n' is none to diff.
+        if (index.startOfLine(lines, bytes.size()) == bytes.size()) lines--;
     }
-    size_t count() const { return starts.size(); }
-    size_t startOf(size_t line) const { return line < count() ? starts[line] : bytes.size(); }
-    size_t endOf(size_t line) const { return startOf(line + 1); }
+    size_t count() const { return lines; }
+    size_t startOf(size_t line) const {
+        return line < count()
+                       ? index.startOfLine(static_cast<unsigned long>(line + 1), bytes.size())
+                       : bytes.size();
+    }
     // The line that holds offset; count() for the end of a file whose last
     // line is ended.
     size_t lineOf(size_t offset) const {
@@ -60,16 +50,15 @@ struct Lines {
             bool ended = bytes.empty() || bytes.back() == '\n';
             return ended ? count() : count() - 1;
         }
-        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
-                                   starts.begin()) -
-               1;
+        return index.lineOf(offset) - 1;
     }
     std::string text(size_t first, size_t last) const {
         return bytes.substr(startOf(first), startOf(last) - startOf(first));
     }
 
     const std::string& bytes;
-    std::vector<size_t> starts;
+    LineIndex index;
+    size_t lines;
 };
 
 bool ended(const std::string& line) {
@@ -84,14 +73,10 @@ struct Change {
 };
 
 std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        size_t newline = text.find('\n', at);
-        size_t end = newline == std::string::npos ? text.size() : newline + 1;
-        lines.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return lines;
+    const Lines lines(text);
+    std::vector<std::string> split;
+    for (size_t line = 0; line < lines.count(); line++) split.push_back(lines.text(line, line + 1));
+    return split;
 }
 
 // The edits grouped into changes of whole lines, none sharing a line.
@@ -183,26 +168,6 @@ std::vector<FixIt> orderedEdits(const std::string& bytes, const std::vector<FixI
 
 }  // namespace
 
-std::vector<FixIt> collectFixIts(const std::vector<Diagnostic>& diagnostics, size_t fileSize) {
-    std::vector<FixIt> kept;
-    for (const Diagnostic& diagnostic : diagnostics) collectInto(diagnostic, fileSize, &kept);
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const FixIt& a, const FixIt& b) { return a.begin < b.begin; });
-    return kept;
-}
-
-std::string appliedFixIts(const std::string& bytes, const std::vector<FixIt>& edits) {
-    std::string out;
-    size_t copied = 0;
-    for (const FixIt& edit : orderedEdits(bytes, edits)) {
-        out.append(bytes, copied, edit.begin - copied);
-        out += edit.text;
-        copied = edit.end;
-    }
-    out.append(bytes, copied, std::string::npos);
-    return out;
-}
-
 std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swappable-parameters)
                         const std::string& bytes, const std::vector<FixIt>& edits) {
     Lines lines(bytes);
@@ -243,23 +208,21 @@ std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swap
     return out;
 }
 
-bool replaceFile(const std::string& path,  // NOLINT(bugprone-easily-swappable-parameters)
-                 const std::string& bytes, std::string* error) {
+android::base::Result<void> replaceFile(
+        const std::string& path,  // NOLINT(bugprone-easily-swappable-parameters)
+        const std::string& bytes) {
+    using android::base::Error;
     std::string shown = escaped(path);
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) {
-        *error = StringPrintf("cannot write %s: %s", shown.c_str(), systemError(errno).c_str());
-        return false;
+        return Error() << "cannot write " << shown << ": " << systemError(errno);
     }
     if (S_ISLNK(st.st_mode)) {
-        *error = StringPrintf("%s is a symlink; it is left as it is, and so is what it points to",
-                              shown.c_str());
-        return false;
+        return Error() << shown
+                       << " is a symlink; it is left as it is, and so is what it points to";
     }
-    if (!S_ISREG(st.st_mode)) {
-        *error = StringPrintf("%s is not a regular file; it is left as it is", shown.c_str());
-        return false;
-    }
+    if (!S_ISREG(st.st_mode))
+        return Error() << shown << " is not a regular file; it is left as it is";
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -271,72 +234,33 @@ bool replaceFile(const std::string& path,  // NOLINT(bugprone-easily-swappable-p
     name.push_back('\0');
     android::base::unique_fd fd(mkstemp(name.data()));
     if (fd.get() < 0) {
-        *error = StringPrintf("cannot write a temporary file beside %s: %s", shown.c_str(),
-                              systemError(errno).c_str());
-        return false;
+        return Error() << "cannot write a temporary file beside " << shown << ": "
+                       << systemError(errno);
     }
     auto removeTemporary = android::base::make_scope_guard([&name] { unlink(name.data()); });
-    auto fail = [&](const char* what) {
-        *error = StringPrintf("cannot %s %s: %s; it is left as it was", what, shown.c_str(),
-                              systemError(errno).c_str());
-        return false;
+    auto failed = [&](const char* what) {
+        return StringPrintf("cannot %s %s: %s; it is left as it was", what, shown.c_str(),
+                            systemError(errno).c_str());
     };
-    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("keep the mode of");
+    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return Error() << failed("keep the mode of");
     struct stat made;
-    if (fstat(fd.get(), &made) != 0) return fail("write the fixed copy of");
+    if (fstat(fd.get(), &made) != 0) return Error() << failed("write the fixed copy of");
     if ((made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
         fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-        return fail("keep the owner of");
+        return Error() << failed("keep the owner of");
     }
     // fchown may clear set-id bits; the mode is set again after it.
-    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return fail("keep the mode of");
-    if (!android::base::WriteStringToFd(bytes, fd.get())) return fail("write the fixed copy of");
-    if (fsync(fd.get()) != 0) return fail("write the fixed copy of");
+    if (fchmod(fd.get(), st.st_mode & 07777) != 0) return Error() << failed("keep the mode of");
+    if (!android::base::WriteStringToFd(bytes, fd.get())) {
+        return Error() << failed("write the fixed copy of");
+    }
+    if (fsync(fd.get()) != 0) return Error() << failed("write the fixed copy of");
     // A close that fails (a full disk on NFS) is a failed write; unique_fd
     // would not say.
-    if (close(fd.release()) != 0) return fail("write the fixed copy of");
-    if (rename(name.data(), path.c_str()) != 0) return fail("replace");
+    if (close(fd.release()) != 0) return Error() << failed("write the fixed copy of");
+    if (rename(name.data(), path.c_str()) != 0) return Error() << failed("replace");
     removeTemporary.Disable();
-    return true;
-}
-
-namespace {
-
-// Where each line of text starts, and one past its end.
-std::vector<size_t> lineStarts(const std::string& text) {
-    std::vector<size_t> starts{0};
-    for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] == '\n') starts.push_back(i + 1);
-    }
-    if (starts.back() != text.size()) starts.push_back(text.size());
-    return starts;
-}
-
-}  // namespace
-
-std::vector<FixIt> editsBetween(const std::string& before, const std::string& after) {
-    std::vector<FixIt> edits;
-    if (before == after) return edits;
-    const std::vector<size_t> old = lineStarts(before), now = lineStarts(after);
-    if (old.size() == now.size()) {
-        for (size_t i = 0; i + 1 < old.size(); i++) {
-            if (before.compare(old[i], old[i + 1] - old[i], after, now[i], now[i + 1] - now[i]) ==
-                0) {
-                continue;
-            }
-            edits.push_back({old[i], old[i + 1], after.substr(now[i], now[i + 1] - now[i])});
-        }
-        return edits;
-    }
-    size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head]) head++;
-    size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
-        tail++;
-    }
-    edits.push_back({head, before.size() - tail, after.substr(head, after.size() - tail - head)});
-    return edits;
+    return {};
 }
 
 }  // namespace vesk

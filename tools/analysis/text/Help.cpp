@@ -168,14 +168,14 @@ std::string explanationOf(DiagId id) {
     std::string title = flagOf(id) + " (" + levelName(info.level);
     if (info.level == Level::kWarning) title += ", -W" + flagOf(id);
     if (info.level != Level::kNote) {
-        title += info.failsDeviceTest ? "; the device test fails on it"
-                                      : "; the device test does not fail on it";
+        const bool fails = info.level == Level::kError || info.level == Level::kFatal;
+        title += fails ? "; the device test fails on it" : "; the device test does not fail on it";
     }
     return title + ")\n" + wrapped(info.summary) + "\n\n" + helpText(id);
 }
 
-bool diagnosticAsked(const std::string& asked, DiagId* id) {
-    return diagnosticNamed(normalName(asked), id);
+std::optional<DiagId> diagnosticAsked(const std::string& asked) {
+    return diagnosticNamed(normalName(asked));
 }
 
 std::vector<DiagId> diagnosticsLike(const std::string& asked) {

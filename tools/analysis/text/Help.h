@@ -4,6 +4,7 @@
 // row of DiagnosticHelp.def, with the format's names spelt out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::string explanationOf(DiagId id);
 // The diagnostic an --explain argument names: its name as a log and -W
 // give it ("self-pairing", "-Wself-pairing") or as the catalogue writes it
 // ("self_pairing"). False when there is none.
-bool diagnosticAsked(const std::string& asked, DiagId* id);
+std::optional<DiagId> diagnosticAsked(const std::string& asked);
 // For an argument that names none: the diagnostics nearest to it, else
 // those whose names hold it.
 std::vector<DiagId> diagnosticsLike(const std::string& asked);

@@ -58,9 +58,9 @@ std::string referenceTables() {
         std::string name =
                 info.level == Level::kWarning ? "`-W" + flagOf(id) + "`" : "`" + flagOf(id) + "`";
         text += "| " + name + " | " + levelName(info.level) + " | " +
-                (info.level == Level::kNote ? ""
-                 : info.failsDeviceTest     ? "yes"
-                                            : "no") +
+                (info.level == Level::kNote                                   ? ""
+                 : info.level == Level::kError || info.level == Level::kFatal ? "yes"
+                                                                              : "no") +
                 " | " + info.summary + " | " + cell(info.format) + " |\n";
     }
     return text;

@@ -5,9 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "names/Characters.h"
+#include "names/Escape.h"
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
-#include "text/Escape.h"
 #include "text/Help.h"
 
 namespace vesk {
@@ -108,17 +109,22 @@ std::string friendlyName(const char* id) {
     return name;
 }
 
-// The catalogue's format as a description: each argument as "…", since the
-// rule stands for every message it gives.
+// The catalogue's format as a description: each argument, and each
+// %select or %plural of one, as "…", since the rule stands for every message
+// it gives.
 std::string descriptionOf(const DiagInfo& info) {
     std::string text;
     for (const char* c = info.format; *c != '\0'; c++) {
-        if (c[0] == '%' && c[1] >= '0' && c[1] <= '9') {
-            text += "\xe2\x80\xa6";
-            c++;
+        if (c[0] != '%') {
+            text += *c;
             continue;
         }
-        text += *c;
+        if (c[1] == 's' || c[1] == 'p') {
+            while (c[1] != '\0' && c[1] != '}') c++;
+            if (c[1] == '}') c++;
+        }
+        if (c[1] >= '0' && c[1] <= '9') c++;
+        text += "\xe2\x80\xa6";
     }
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -127,8 +133,9 @@ std::string descriptionOf(const DiagInfo& info) {
 
 Json ruleOf(DiagId id) {
     const DiagInfo& info = infoOf(id);
+    const bool failsDeviceTest = info.level == Level::kError || info.level == Level::kFatal;
     std::string verdict = info.level == Level::kNote ? ""
-                          : info.failsDeviceTest
+                          : failsDeviceTest
                                   ? " The device test of the shipped file fails on it."
                                   : " The device test of the shipped file does not fail on it.";
     return Json::object()
@@ -159,10 +166,7 @@ struct Artifact {
         return Json::object().set("uri", Json::string(uri)).set("index", Json::number(index));
     }
     // An offset that lies within the file's text.
-    bool holds(size_t offset) const {
-        return file->readable && file->bytes != nullptr && file->lines != nullptr &&
-               offset != kNoOffset && offset <= file->bytes->size();
-    }
+    bool holds(size_t offset) const { return file->source->holds(offset); }
 };
 
 // A text region by line and column; with an end, from begin to end.
@@ -179,25 +183,25 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     Json physical = Json::object().set("artifactLocation", artifact.location());
     const SourceLocation& begin = diagnostic.at;
     if (!artifact.holds(begin.offset)) return physical.set("region", regionOf(begin, nullptr));
-    const std::string& bytes = *artifact.file->bytes;
-    const LineIndex& lines = *artifact.file->lines;
+    const SourceBuffer& source = *artifact.file->source;
+    const std::string& bytes = source.bytes();
     size_t from = begin.offset;
     size_t to = from + std::min(diagnostic.length, bytes.size() - from);
     // The lines are the analysis' own, so the log and the plain text never
     // disagree.
-    const SourceLocation end = lines.locate(bytes, to);
+    const SourceLocation end = source.locate(to);
     Json region = regionOf(begin, to > from ? &end : nullptr);
     if (to > from) region.set("snippet", textOf(snippetOf(bytes, from, to)));
     physical.set("region", std::move(region));
 
     // The whole lines the fault stands on, for a viewer that shows context.
-    size_t lineStart = lines.lineStart(bytes, from);
-    size_t lineEnd = std::max(lines.lineEnd(bytes, to), to);
+    size_t lineStart = source.lineStart(from);
+    size_t lineEnd = std::max(source.lineEnd(to), to);
     // A region with no end runs to the end of its line, so from the line's
     // start it is the whole line: a context would be no more than it, which
     // SARIF forbids.
     if (from == lineStart && (to == from || to >= lineEnd)) return physical;
-    unsigned long lastLine = lines.locate(bytes, lineEnd).line;
+    unsigned long lastLine = source.locate(lineEnd).line;
     Json context = Json::object().set("startLine", Json::number(begin.line));
     if (lastLine != begin.line) context.set("endLine", Json::number(lastLine));
     context.set("snippet", textOf(snippetOf(bytes, lineStart, lineEnd)));
@@ -206,9 +210,9 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
 
 // "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
 // fix does, for a viewer that offers it.
-std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& bytes) {
+std::string fixDescriptionOf(const Fix& fix, const std::string& bytes) {
     std::string text;
-    for (const FixIt& fixit : diagnostic.fixits) {
+    for (const FixIt& fixit : fix.edits) {
         if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
         std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
         std::string inserted = escaped(fixit.text);
@@ -230,14 +234,16 @@ std::string fixDescriptionOf(const Diagnostic& diagnostic, const std::string& by
 }
 
 // A fix as SARIF has it: the replacement of a region of characters, with
-// the same edit by byte offset for a tool that edits bytes.
-Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
-    const std::string& bytes = *artifact.file->bytes;
+// the same edit by byte offset for a tool that edits bytes, and whether
+// --fix makes it.
+Json fixOf(const Fix& fix, bool suggestion, const Artifact& artifact) {
+    const SourceBuffer& source = *artifact.file->source;
+    const std::string& bytes = source.bytes();
     Json replacements = Json::array();
-    for (const FixIt& fixit : diagnostic.fixits) {
+    for (const FixIt& fixit : fix.edits) {
         if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
-        const SourceLocation begin = artifact.file->lines->locate(bytes, fixit.begin);
-        const SourceLocation end = artifact.file->lines->locate(bytes, fixit.end);
+        const SourceLocation begin = source.locate(fixit.begin);
+        const SourceLocation end = source.locate(fixit.end);
         Json deleted = regionOf(begin, &end)
                                .set("byteOffset", Json::number(fixit.begin))
                                .set("byteLength", Json::number(fixit.end - fixit.begin));
@@ -246,32 +252,47 @@ Json fixOf(const Diagnostic& diagnostic, const Artifact& artifact) {
                                  .set("insertedContent", textOf(fixit.text)));
     }
     if (replacements.empty()) return replacements;
+    const char* applicability = suggestion                                  ? "suggestion"
+                                : fix.applicability == Applicability::kSafe ? "safe"
+                                                                            : "unsafe";
     return Json::object()
-            .set("description", textOf(fixDescriptionOf(diagnostic, bytes)))
+            .set("description", textOf(fixDescriptionOf(fix, bytes)))
             .set("artifactChanges",
                  Json::array().add(Json::object()
                                            .set("artifactLocation", artifact.location())
-                                           .set("replacements", std::move(replacements))));
+                                           .set("replacements", std::move(replacements))))
+            .set("properties", Json::object().set("applicability", Json::string(applicability)));
 }
 
-Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifact) {
+// The fixes that stand with the diagnostic's own line (shown kOwnLine) or
+// with its note number shown, in order.
+void addFixes(const Diagnostic& diagnostic, size_t shown, const Artifact& artifact, Json* fixes) {
+    for (const Fix& fix : diagnostic.fixes) {
+        if (fix.shownWith != shown) continue;
+        Json made = fixOf(fix, false, artifact);
+        if (!made.empty()) fixes->add(std::move(made));
+    }
+    if (shown == kOwnLine) return;
+    for (const Fix& fix : diagnostic.notes[shown].fixes) {
+        Json made = fixOf(fix, true, artifact);
+        if (!made.empty()) fixes->add(std::move(made));
+    }
+}
+
+Json resultOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     Json result =
             Json::object()
                     .set("ruleId", Json::string(flagOf(diagnostic.id)))
                     .set("ruleIndex", Json::number(static_cast<size_t>(diagnostic.id)))
-                    .set("level", Json::string(sarifLevel(level)))
+                    .set("level", Json::string(sarifLevel(diagnostic.level)))
                     .set("message", textOf(sentence(messageOf(diagnostic))))
                     .set("locations",
                          Json::array().add(Json::object().set(
                                  "physicalLocation", physicalLocationOf(diagnostic, artifact))));
     Json related = Json::array();
     Json fixes = Json::array();
-    bool editable = artifact.file->readable && artifact.file->bytes != nullptr &&
-                    artifact.file->lines != nullptr;
-    if (editable && !diagnostic.fixits.empty()) {
-        Json fix = fixOf(diagnostic, artifact);
-        if (!fix.empty()) fixes.add(std::move(fix));
-    }
+    const bool editable = artifact.file->source->readable();
+    if (editable) addFixes(diagnostic, kOwnLine, artifact, &fixes);
     for (size_t i = 0; i < diagnostic.notes.size(); i++) {
         const Diagnostic& note = diagnostic.notes[i];
         related.add(Json::object()
@@ -280,10 +301,7 @@ Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifac
                             .set("message", textOf(sentence(messageOf(note))))
                             .set("properties",
                                  Json::object().set("ruleId", Json::string(flagOf(note.id)))));
-        if (editable && !note.fixits.empty()) {
-            Json fix = fixOf(note, artifact);
-            if (!fix.empty()) fixes.add(std::move(fix));
-        }
+        if (editable) addFixes(diagnostic, i, artifact, &fixes);
     }
     if (!related.empty()) result.set("relatedLocations", std::move(related));
     if (!fixes.empty()) result.set("fixes", std::move(fixes));
@@ -292,8 +310,7 @@ Json resultOf(const Diagnostic& diagnostic, Level level, const Artifact& artifac
 
 }  // namespace
 
-std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
-                     const DiagnosticOptions& options) {
+std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files) {
     Json rules = Json::array();
     for (DiagId id : allDiagnostics()) rules.add(ruleOf(id));
     Json driver = Json::object().set("name", Json::string(tool.name));
@@ -309,15 +326,13 @@ std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
         Artifact artifact{&file, uriOf(file.path), i};
         Json entry = Json::object().set("location",
                                         Json::object().set("uri", Json::string(artifact.uri)));
-        if (file.bytes != nullptr) entry.set("length", Json::number(file.bytes->size()));
+        entry.set("length", Json::number(file.source->size()));
         entry.set("mimeType", Json::string("application/xml"));
-        if (file.readable) entry.set("encoding", Json::string("UTF-8"));
+        if (file.source->readable()) entry.set("encoding", Json::string("UTF-8"));
         artifacts.add(std::move(entry));
-        if (file.diagnostics == nullptr) continue;
         for (const Diagnostic& diagnostic : *file.diagnostics) {
-            Level level = options.levelOf(diagnostic.id);
-            if (level == Level::kIgnored) continue;
-            results.add(resultOf(diagnostic, level, artifact));
+            if (diagnostic.level == Level::kIgnored) continue;
+            results.add(resultOf(diagnostic, artifact));
         }
     }
     Json run = Json::object()
@@ -381,7 +396,8 @@ std::string jsonQuoted(const std::string& text) {
         }
         // Controls, and the two line separators that some JSON readers
         // (JavaScript's before 2019) take as line ends.
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029) {
+        if (appearanceOf(c) == Appearance::kControl ||
+            appearanceOf(c) == Appearance::kLineSeparator) {
             out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(c));
             continue;
         }

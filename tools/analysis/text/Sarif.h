@@ -19,20 +19,17 @@ struct SarifTool {
     std::string informationUri;
 };
 
+// One file of the log: its path as given (the log makes a URI of it), its
+// source buffer, for regions, snippets and fixes, and its diagnostics with
+// their levels.
 struct SarifFile {
-    std::string path;                    // as given; the log makes a URI of it
-    const std::string* bytes = nullptr;  // the file, for regions, snippets and fixes
-    bool readable = false;               // bytes are UTF-8 (or ASCII) text
-    const std::vector<Diagnostic>* diagnostics = nullptr;
-    // The lines of bytes as the analysis counts them (the scan's own), for
-    // the places the log works out itself: ends of regions, contexts, fixes.
-    const LineIndex* lines = nullptr;
+    std::string path;
+    const SourceBuffer* source;
+    const std::vector<Diagnostic>* diagnostics;
 };
 
-// The whole log, ending in '\n'. A diagnostic that options ignore is left
-// out; one they make an error is an error.
-std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files,
-                     const DiagnosticOptions& options);
+// The whole log, ending in '\n'. An ignored diagnostic is left out.
+std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files);
 
 // A relative reference for a relative path, a file: URI for an absolute
 // one; every byte but letters, digits, '-', '.', '_', '~' and '/'

@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "names/Characters.h"
+#include "names/Escape.h"
 #include "names/Utf8.h"
-#include "text/Escape.h"
 
 using android::base::StringPrintf;
 
@@ -70,13 +71,6 @@ bool within(uint32_t c, const Range (&ranges)[N]) {
     return false;
 }
 
-// Characters that take no room on screen, so that a pasted one at the end of
-// a name would leave a caret under nothing: shown by code point instead, as
-// GCC shows them in its unicode escape form.
-const Range kInvisible[] = {
-        {0x00ad, 0x00ad}, {0x200b, 0x200f}, {0x202a, 0x202e},
-        {0x2060, 0x2064}, {0x2066, 0x2069}, {0xfeff, 0xfeff},
-};
 // Marks that combine with the character before them.
 const Range kCombining[] = {
         {0x0300, 0x036f}, {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff}, {0x20d0, 0x20ff}, {0xfe20, 0xfe2f},
@@ -106,9 +100,13 @@ Cell cellAt(const std::string& bytes, size_t i, size_t end, size_t column) {
     }
     if (c == kNotACharacter) {
         cell.shown = hexOf(static_cast<unsigned char>(bytes[i]), false);
-    } else if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == '\\') {
+    } else if (appearanceOf(c) == Appearance::kControl || c == '\\') {
         cell.shown = escaped(cell.shown);
-    } else if (within(c, kInvisible)) {
+    } else if (appearanceOf(c) == Appearance::kInvisible ||
+               appearanceOf(c) == Appearance::kLineSeparator) {
+        // Nothing on screen, so that a pasted one at the end of a name would
+        // leave a caret under nothing: shown by code point instead, as GCC
+        // shows them in its unicode escape form.
         cell.shown = hexOf(c, true);
     } else if (within(c, kCombining)) {
         cell.width = 0;
@@ -164,21 +162,16 @@ struct Reach {
     size_t after;
 };
 
-SourceLine lineAt(const std::string& bytes, size_t offset, Reach reach) {
-    const size_t reachBefore = reach.before, reachAfter = reach.after;
+SourceLine lineAt(const SourceBuffer& source, size_t offset, Reach reach) {
+    const std::string& bytes = source.bytes();
     SourceLine line;
     // Each end is looked for within reach only: beyond it the line is cut.
-    const size_t back = reachBefore > 0 && offset > reachBefore ? offset - reachBefore : 0;
-    line.start = offset;
-    while (line.start > back && bytes[line.start - 1] != '\n' && bytes[line.start - 1] != '\r') {
-        line.start--;
-    }
-    if (line.start == 0 && bytes.compare(0, 3, "\xef\xbb\xbf") == 0 && offset >= 3) line.start = 3;
+    const size_t back = reach.before > 0 && offset > reach.before ? offset - reach.before : 0;
+    line.start = std::max(source.lineStart(offset), back);
     while (line.start < offset && isContinuation(bytes[line.start])) line.start++;
     const size_t ahead =
-            reachAfter > 0 ? std::min(bytes.size(), offset + reachAfter) : bytes.size();
-    size_t end = offset;
-    while (end < ahead && bytes[end] != '\n' && bytes[end] != '\r') end++;
+            reach.after > 0 ? std::min(bytes.size(), offset + reach.after) : bytes.size();
+    size_t end = std::min(source.lineEnd(offset), std::max(ahead, offset));
     while (end > offset && end < bytes.size() && isContinuation(bytes[end])) end--;
     line.contentEnd = end;
     for (size_t i = line.start; i < end;) {
@@ -198,16 +191,23 @@ void mark(std::string* marks, size_t from, size_t to, char c) {
     }
 }
 
-std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
-                      const RenderOptions& options) {
-    size_t offset = diagnostic.at.offset;
+// One edit shown under a line, with the kind of the fix it is part of.
+struct ShownEdit {
+    const FixIt* edit;
+    Applicability applicability;
+};
+
+std::string excerptOf(const SourceLocation& at, size_t length, std::vector<ShownEdit> edits,
+                      const SourceBuffer& source, const RenderOptions& options) {
+    const std::string& bytes = source.bytes();
+    size_t offset = at.offset;
     // A character takes at least one column and at most four bytes. Tabs
     // are expanded from where the part starts, so a line is cut only when
     // it is long enough for that to matter to no one.
     const size_t reach =
             options.sourceWidth == 0 ? 0 : std::max<size_t>(4 * options.sourceWidth, 1024);
-    SourceLine line = lineAt(bytes, offset, {reach, reach == 0 ? 0 : reach + diagnostic.length});
-    size_t faultEnd = std::min(offset + std::min(diagnostic.length, bytes.size()), line.contentEnd);
+    SourceLine line = lineAt(source, offset, {reach, reach == 0 ? 0 : reach + length});
+    size_t faultEnd = std::min(offset + std::min(length, bytes.size()), line.contentEnd);
     size_t caret = line.columnAt(offset);
     size_t rangeEnd = std::max(caret + 1, line.columnAfter(faultEnd));
 
@@ -236,11 +236,13 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
     std::string marks;
     mark(&marks, caret, caret + 1, '^');
     mark(&marks, caret + 1, rangeEnd, '~');
-    std::vector<FixIt> fixits = diagnostic.fixits;
-    std::stable_sort(fixits.begin(), fixits.end(),
-                     [](const FixIt& a, const FixIt& b) { return a.begin < b.begin; });
+    std::stable_sort(edits.begin(), edits.end(), [](const ShownEdit& a, const ShownEdit& b) {
+        return a.edit->begin < b.edit->begin;
+    });
     std::string hints;
-    for (const FixIt& fixit : fixits) {
+    size_t unsafeAt = std::string::npos;  // where the first hint of an unsafe fix stands
+    for (const ShownEdit& shownEdit : edits) {
+        const FixIt& fixit = *shownEdit.edit;
         if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin ||
             fixit.end > line.contentEnd) {
             continue;
@@ -248,11 +250,14 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
         size_t from = line.columnAt(fixit.begin);
         mark(&marks, from, line.columnAfter(fixit.end), '~');
         if (fixit.text.empty() || from < first || from >= last) continue;
-        size_t at = from - first;
+        size_t hintAt = from - first;
         size_t gap = hints.empty() ? 0 : 1;
-        if (at < hints.size() + gap) continue;
-        hints.resize(at, ' ');
+        if (hintAt < hints.size() + gap) continue;
+        hints.resize(hintAt, ' ');
         hints += escaped(fixit.text);
+        if (shownEdit.applicability == Applicability::kUnsafe && unsafeAt == std::string::npos) {
+            unsafeAt = hintAt;
+        }
     }
     marks = marks.substr(std::min(first, marks.size()));
     if (marks.size() > last - first + 1) marks.resize(last - first + 1);
@@ -260,82 +265,84 @@ std::string excerptOf(const Diagnostic& diagnostic, const std::string& bytes,
 
     std::string out = shown + "\n" + painted(marks, kGreen, options.color) + "\n";
     if (!hints.empty()) out += painted(hints, kPlainGreen, options.color) + "\n";
+    // A guess is said to be one where it is shown, as --fix leaves it.
+    if (unsafeAt != std::string::npos) {
+        out += std::string(unsafeAt, ' ') + textOf<TextId::unsafe_fix_hint>() + "\n";
+    }
     return out;
 }
 
-// The message line, coloured as GCC colours it: the place in bold, the level
-// word and a warning's flag in the level's colour.
-std::string paintedLine(const std::string& line, const Diagnostic& diagnostic, Level level,
-                        const std::string& place) {
-    if (line.compare(0, place.size(), place) != 0) return line;
-    size_t word = line.find(": ", place.size());
-    if (word == std::string::npos) return line;
-    const char* color = colorOf(level);
-    std::string out = painted(place.substr(0, place.size() - 1), kBold, true) + " " +
-                      painted(line.substr(place.size(), word + 1 - place.size()), color, true);
-    std::string rest = line.substr(word + 1);
-    size_t flag = rest.rfind(" [");
-    if (infoOf(diagnostic.id).level != Level::kWarning || flag == std::string::npos ||
-        rest.back() != ']') {
-        return out + rest;
-    }
-    return out + rest.substr(0, flag + 2) +
-           painted(rest.substr(flag + 2, rest.size() - flag - 3), color, true) + "]";
+// The message line, coloured as GCC colours it, piece by piece: the place in
+// bold, the level word and a warning's flag in the level's colour.
+std::string lineOf(const MessageLine& line, bool color) {
+    if (!color) return plainLine(line);
+    const char* levelColor = colorOf(line.level);
+    std::string out = painted(line.place, kBold, true) + " " +
+                      painted(std::string(levelName(line.level)) + ":", levelColor, true) + " " +
+                      line.message;
+    if (!line.flag.empty()) out += " [" + painted(line.flag, levelColor, true) + "]";
+    return out;
 }
 
-std::string blockOf(const Diagnostic& diagnostic, const SourceFile& file,
-                    const RenderOptions& options) {
-    std::string out = sourceExcerpt(diagnostic, file, options);
-    if (!options.parseableFixits || file.bytes == nullptr || file.lines == nullptr) return out;
-    const std::string& name = file.rawName.empty() ? file.name : file.rawName;
-    for (const FixIt& fixit : diagnostic.fixits) {
-        std::string line = parseableFixit(name, *file.bytes, *file.lines, fixit);
-        if (!line.empty()) out += line + "\n";
+// The fixes of diagnostic that the line of its note number `shown` shows
+// (kOwnLine: its own line), and a note's own suggestions.
+std::vector<ShownEdit> editsShownWith(const Diagnostic& diagnostic, size_t shown) {
+    std::vector<ShownEdit> edits;
+    const Diagnostic& holder = shown == kOwnLine ? diagnostic : diagnostic.notes[shown];
+    for (const Fix& fix : diagnostic.fixes) {
+        if (fix.shownWith != shown) continue;
+        for (const FixIt& edit : fix.edits) edits.push_back({&edit, fix.applicability});
     }
-    return out;
+    if (shown != kOwnLine) {
+        for (const Fix& fix : holder.fixes) {
+            for (const FixIt& edit : fix.edits) edits.push_back({&edit, fix.applicability});
+        }
+    }
+    return edits;
+}
+
+std::string excerptShown(const Diagnostic& which, std::vector<ShownEdit> edits,
+                         const SourceBuffer& source, const RenderOptions& options) {
+    if (!options.showSource || !source.holds(which.at.offset)) return "";
+    return excerptOf(which.at, which.length, std::move(edits), source, options);
 }
 
 }  // namespace
 
-std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceFile& file,
+std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceBuffer& source,
                           const RenderOptions& options) {
-    if (!options.showSource || !file.readable || file.bytes == nullptr ||
-        diagnostic.at.offset == kNoOffset || diagnostic.at.offset > file.bytes->size()) {
-        return "";
-    }
-    return excerptOf(diagnostic, *file.bytes, options);
+    return excerptShown(diagnostic, editsShownWith(diagnostic, kOwnLine), source, options);
 }
 
-std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const SourceFile& file,
-                             const RenderOptions& options) {
-    std::vector<std::string> lines = diagnosticLines(diagnostic, level, file.name, options.text);
+std::string renderDiagnostic(const Diagnostic& diagnostic, const SourceBuffer& source,
+                             const std::string& file, const RenderOptions& options) {
     std::string out;
-    for (size_t i = 0; i < lines.size(); i++) {
+    for (size_t i = 0; i <= diagnostic.notes.size(); i++) {
+        const size_t shown = i == 0 ? kOwnLine : i - 1;
         const Diagnostic& which = i == 0 ? diagnostic : diagnostic.notes[i - 1];
-        Level shownLevel = i == 0 ? level : Level::kNote;
-        if (options.color) {
-            out += paintedLine(lines[i], which, shownLevel,
-                               placeOf(file.name, which.at, options.text));
-        } else {
-            out += lines[i];
+        out += lineOf(messageLineOf(which, file, options.text), options.color) + "\n";
+        std::vector<ShownEdit> edits = editsShownWith(diagnostic, shown);
+        out += excerptShown(which, edits, source, options);
+        if (!options.parseableFixits || !source.readable()) continue;
+        for (const ShownEdit& edit : edits) {
+            std::string fixit = parseableFixit(file, source, *edit.edit);
+            if (!fixit.empty()) out += fixit + "\n";
         }
-        out += "\n" + blockOf(which, file, options);
     }
     return out;
 }
 
-std::string parseableFixit(
-        const std::string& rawName,  // NOLINT(bugprone-easily-swappable-parameters)
-        const std::string& bytes, const LineIndex& lines, const FixIt& fixit) {
-    if (fixit.begin > fixit.end || fixit.end > bytes.size()) return "";
-    const SourceLocation begin = lines.locate(bytes, fixit.begin);
-    const SourceLocation end = lines.locate(bytes, fixit.end);
-    return "fix-it:\"" + octalEscaped(rawName) + "\":{" + std::to_string(begin.line) + ":" +
+std::string parseableFixit(const std::string& file, const SourceBuffer& source,
+                           const FixIt& fixit) {
+    if (fixit.begin > fixit.end || fixit.end > source.size()) return "";
+    const SourceLocation begin = source.locate(fixit.begin);
+    const SourceLocation end = source.locate(fixit.end);
+    return "fix-it:\"" + octalEscaped(file) + "\":{" + std::to_string(begin.line) + ":" +
            std::to_string(begin.byteColumn) + "-" + std::to_string(end.line) + ":" +
            std::to_string(end.byteColumn) + "}:\"" + octalEscaped(fixit.text) + "\"";
 }
 
-bool parseColorWhen(const std::string& word, ColorWhen* when) {
+std::optional<ColorWhen> colorWhenNamed(const std::string& word) {
     static const struct {
         const char* word;
         ColorWhen when;
@@ -343,11 +350,9 @@ bool parseColorWhen(const std::string& word, ColorWhen* when) {
                   {"always", ColorWhen::kAlways},
                   {"never", ColorWhen::kNever}};
     for (const auto& row : kWords) {
-        if (word != row.word) continue;
-        *when = row.when;
-        return true;
+        if (word == row.word) return row.when;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool colorWanted(ColorWhen when, int fd) {

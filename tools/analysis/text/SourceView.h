@@ -5,6 +5,7 @@
 // with each fix-it also as a "fix-it:" line that editors parse.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "rules/Diagnostic.h"
@@ -12,19 +13,6 @@
 #include "text/DiagnosticText.h"
 
 namespace vesk {
-
-struct SourceFile {
-    std::string name;                    // as printed, already escaped
-    const std::string* bytes = nullptr;  // the whole file; may be null
-    bool readable = false;               // bytes are UTF-8 (or ASCII) text
-    // The name as given, for the "fix-it:" lines, which escape it their
-    // own way; empty means name.
-    std::string rawName;
-    // The lines of bytes as the analysis counts them, which a "fix-it:"
-    // line needs: the scan's own, so that no two places of one file
-    // disagree on a line.
-    const LineIndex* lines = nullptr;
-};
 
 struct RenderOptions {
     TextOptions text;
@@ -36,28 +24,29 @@ struct RenderOptions {
     size_t sourceWidth = 160;
 };
 
-// Every line of the diagnostic and of its notes, each ending in '\n'. The
-// source and caret lines appear where the file is readable, the place has
-// an offset and options.showSource holds.
-std::string renderDiagnostic(const Diagnostic& diagnostic, Level level, const SourceFile& file,
-                             const RenderOptions& options);
+// Every line of the diagnostic and of its notes, each ending in '\n', at the
+// levels they have. The source and caret lines appear where the source is
+// readable, the place has an offset and options.showSource holds; each fix
+// shows under the line of the note that names its fault, or under the
+// diagnostic's own. file is the name as given (escaped here).
+std::string renderDiagnostic(const Diagnostic& diagnostic, const SourceBuffer& source,
+                             const std::string& file, const RenderOptions& options);
 
-// The source line that holds offset, as renderDiagnostic shows it, with the
-// caret line under it (and the fix-it line, if any, under that): for a
-// caller that prints its own message line, as the device test does. Empty
-// where the line cannot be shown.
-std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceFile& file,
+// The source line that holds the diagnostic's place, as renderDiagnostic
+// shows it, with the caret line under it (and the fix-it line, if any,
+// under that): for a caller that prints its own message line. Empty where
+// the line cannot be shown.
+std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceBuffer& source,
                           const RenderOptions& options);
 
 // fix-it:"FILE":{LINE:COL-LINE:COL}:"TEXT" as clang prints it: byte columns
 // from 1, the end one past the last byte replaced, FILE and TEXT escaped as
-// clang escapes them. Empty when the edit is not within bytes.
-std::string parseableFixit(const std::string& rawName, const std::string& bytes,
-                           const LineIndex& lines, const FixIt& fixit);
+// clang escapes them. Empty when the edit is not within the source.
+std::string parseableFixit(const std::string& file, const SourceBuffer& source, const FixIt& fixit);
 
 enum class ColorWhen { kAuto, kAlways, kNever };
-// "always", "never" or "auto", as --color= takes them; false for another word.
-bool parseColorWhen(const std::string& word, ColorWhen* when);
+// "always", "never" or "auto", as --color= takes them; none for another word.
+std::optional<ColorWhen> colorWhenNamed(const std::string& word);
 // Whether to colour what goes to fd: always and never say so; auto colours
 // a terminal only, and neither a NO_COLOR set to anything nor TERM=dumb.
 bool colorWanted(ColorWhen when, int fd);

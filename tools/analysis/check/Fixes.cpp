@@ -1,0 +1,66 @@
+#include "check/Fixes.h"
+
+#include <algorithm>
+
+namespace vesk {
+
+namespace {
+
+// Two edits whose order in the file would be a guess, or that touch the
+// same bytes.
+bool conflict(const FixIt& a, const FixIt& b) {
+    return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
+}
+
+bool wanted(const Fix& fix, FixMode mode) {
+    if (mode == FixMode::kNone) return false;
+    return fix.applicability == Applicability::kSafe || mode == FixMode::kSafeAndUnsafe;
+}
+
+}  // namespace
+
+std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size_t fileSize,
+                                FixMode mode) {
+    std::vector<FixIt> kept;
+    for (const Diagnostic& diagnostic : diagnostics) {
+        // An ignored warning is not asked for; a note's own fixes are
+        // suggestions.
+        if (diagnostic.level == Level::kIgnored || diagnostic.level == Level::kNote) continue;
+        for (const Fix& fix : diagnostic.fixes) {
+            if (!wanted(fix, mode)) continue;
+            bool usable = !fix.edits.empty();
+            for (size_t i = 0; usable && i < fix.edits.size(); i++) {
+                const FixIt& edit = fix.edits[i];
+                usable = edit.begin <= edit.end && edit.end <= fileSize;
+                for (size_t j = 0; usable && j < i; j++) usable = !conflict(edit, fix.edits[j]);
+                for (size_t j = 0; usable && j < kept.size(); j++) {
+                    usable = !conflict(edit, kept[j]);
+                }
+            }
+            if (usable) kept.insert(kept.end(), fix.edits.begin(), fix.edits.end());
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const FixIt& a, const FixIt& b) { return a.begin < b.begin; });
+    return kept;
+}
+
+std::string appliedFixes(const std::string& bytes, const std::vector<FixIt>& edits) {
+    std::string out;
+    size_t copied = 0;
+    const FixIt* last = nullptr;
+    for (const FixIt& edit : edits) {
+        // Out of bytes or out of file order, as a caller might pass them;
+        // collectFixes never gives such.
+        if (edit.begin > edit.end || edit.end > bytes.size()) continue;
+        if (last != nullptr && (edit.begin < last->end || conflict(edit, *last))) continue;
+        out.append(bytes, copied, edit.begin - copied);
+        out += edit.text;
+        copied = edit.end;
+        last = &edit;
+    }
+    out.append(bytes, copied, std::string::npos);
+    return out;
+}
+
+}  // namespace vesk

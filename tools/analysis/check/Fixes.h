@@ -1,0 +1,29 @@
+// The fixes of a file's diagnostics as one set of edits, and the bytes
+// they make: what each round of --fix does.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+#include "rules/Diagnostic.h"
+
+namespace vesk {
+
+// Which fixes are made.
+enum class FixMode { kNone, kSafe, kSafeAndUnsafe };
+
+// The fixes made of diagnostics in file order, as mode takes them: those of
+// errors and warnings (never a note's own, which is a suggestion, never an
+// ignored one's), safe ones only or unsafe ones too. A fix stands or falls
+// whole: it is dropped when any of its edits overlaps one kept from an
+// earlier fix, starts where one does, or falls outside fileSize bytes.
+std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size_t fileSize,
+                                FixMode mode);
+
+// bytes with edits (as collectFixes returns them) made; every byte outside
+// them is kept as it was.
+std::string appliedFixes(const std::string& bytes, const std::vector<FixIt>& edits);
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+// What the checker does with each checked file: one form of output each,
+// chosen by main() from the options.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Options.h"
+#include "check/Check.h"
+
+namespace vesk {
+
+class Consumer {
+public:
+    virtual ~Consumer() = default;
+    // The file FILE (as given, "-" for standard input), checked; returns
+    // its exit status.
+    virtual int consume(const std::string& file, CheckedFile checked) = 0;
+    // After every file; returns the exit status of what it writes then.
+    virtual int finish() { return 0; }
+};
+
+// The plain form: the library's log, the summary, the diagnostics in the
+// form compilers use, the lookups.
+std::unique_ptr<Consumer> makeTextConsumer(const CheckerOptions& options);
+// --fix and --fix-diff: the fixed file or the diff, then the plain form of
+// the file --fix leaves.
+std::unique_ptr<Consumer> makeFixConsumer(const CheckerOptions& options);
+// --format=sarif: one log of every file.
+std::unique_ptr<Consumer> makeSarifConsumer(const CheckerOptions& options);
+
+// The file as messages name it: "<stdin>" for "-".
+std::string shownName(const std::string& file);
+
+// The library's lines, unless --quiet asks not to.
+void printLibraryLog(const CheckerOptions& options, const CheckedFile& checked);
+// The plain report of one reading of a file: its diagnostics and, with
+// answers, its summary line and lookups. Returns its exit status.
+int printPlainReport(const CheckerOptions& options, const std::string& file,
+                     const LoadedFile& loaded, bool withAnswers);
+
+}  // namespace vesk

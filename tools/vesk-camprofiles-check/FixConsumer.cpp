@@ -1,0 +1,82 @@
+// --fix and --fix-diff: what the fix rounds made of a file, written back
+// (standard input's to standard output) or shown as a diff, then the plain
+// report of what --fix leaves, or of the file as it stands.
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "Consumer.h"
+#include "Output.h"
+#include "names/Escape.h"
+#include "text/FixEdits.h"
+
+namespace vesk {
+
+namespace {
+
+// The file as a diff names it: relative, as git apply and patch -p1 want
+// it, so an absolute path is taken from the working directory when it lies
+// below it, else from the root.
+std::string diffName(const std::string& file) {
+    if (file == "-") return "stdin";
+    if (file.empty() || file[0] != '/') return file;
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) != nullptr) {
+        std::string prefix = std::string(here) + "/";
+        if (prefix != "//" && file.compare(0, prefix.size(), prefix) == 0) {
+            return file.substr(prefix.size());
+        }
+    }
+    return file.substr(file.find_first_not_of('/'));
+}
+
+class FixConsumer : public Consumer {
+public:
+    explicit FixConsumer(const CheckerOptions& options) : mOptions(options) {}
+
+    int consume(const std::string& file, CheckedFile checked) override {
+        printLibraryLog(mOptions, checked);
+        const FixOutcome& fix = checked.fix();
+        const std::string& given = fix.given;
+        const std::string& fixed = fix.fixed;
+        if (mOptions.fixDiff) {
+            printAnswer(unifiedDiff(diffName(file), given, fix.edits));
+        } else if (!fix.fixable) {
+            printProblem(escapedName(file) + " is not UTF-8 or ASCII text; it is left as it is");
+        } else if (file == "-") {
+            printAnswer(fixed);
+        } else if (fixed != given) {
+            android::base::Result<void> replaced = replaceFile(file, fixed);
+            if (!replaced.ok()) {
+                printProblem(escapedName(file) + " cannot be fixed: " + replaced.error().message());
+                return 2;
+            }
+        }
+        // Standard output holds the fixed file or the diff alone.
+        const bool outputIsTaken = mOptions.fixDiff || file == "-";
+        // --fix-diff changes nothing, so the file it reports on is the one
+        // as it stands.
+        const LoadedFile& reported = mOptions.fixDiff ? checked.given() : checked.fixed();
+        int status = printPlainReport(mOptions, file, reported, !outputIsTaken);
+        if (fix.unsafeLeft > 0) {
+            printProblem(textOf<TextId::unsafe_fixes_left>(shownName(file), fix.unsafeLeft));
+        }
+        return status;
+    }
+
+private:
+    static std::string escapedName(const std::string& file) {
+        return file == "-" ? "<stdin>" : escaped(file);
+    }
+
+    const CheckerOptions& mOptions;
+};
+
+}  // namespace
+
+std::unique_ptr<Consumer> makeFixConsumer(const CheckerOptions& options) {
+    return std::make_unique<FixConsumer>(options);
+}
+
+}  // namespace vesk
