@@ -38,6 +38,9 @@ EXPORTS = {
 # 30 shape, which the packaged one is not).
 HEADER_LINKS = {
     "include/libbase/android-base": "/usr/include/android/android-base",
+    # android-base's result.h includes fmt, which the platform's libbase
+    # exports beside its own headers.
+    "include/libbase/fmt": "/usr/include/fmt",
     "include/libcutils/cutils": "/usr/include/android/cutils",
     "include/libexpat/expat.h": "/usr/include/expat.h",
     "include/libexpat/expat_external.h": "/usr/include/expat_external.h",
