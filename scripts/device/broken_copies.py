@@ -211,9 +211,9 @@ CASES = (
          ("{top}/tools/", "undefined reference to `android::base::",
           "check-device-build: error: vesk-camprofiles-check does not link for the host with the libraries on "
           "its link edge (libexpat liblog libutils libc++)")),
-    Case("unit-test-without-a-test-file", delete_lines(UNIT, '"tests/loader_test.cpp",'),
-         ("libvesk_camprofiles_test (arm64) compiles no object of tests/loader_test.cpp, which the CMake build "
-          "compiles into tests/loader_test",)),
+    Case("unit-test-without-a-test-file", delete_lines(UNIT, '"tests/library/loader_test.cpp",'),
+         ("libvesk_camprofiles_test (arm64) compiles no object of tests/library/loader_test.cpp, which the CMake build "
+          "compiles into tests/library/loader_test",)),
     # Libraries a vendor module may link: every platform tree has them. And
     # the README's way of shipping the device's own file: a module of
     # another project that gives it.

@@ -20,7 +20,7 @@ rm -rf "$work" && mkdir -p "$work/home"
 for editor in nvim emacs python3; do
   command -v "$editor" >/dev/null || { echo "lsp_editors_test: $editor is not installed" >&2; exit 1; }
 done
-cp "$source_dir/tests/data/lsp/faults.xml" "$work/faults.xml"
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults.xml"
 cd "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"

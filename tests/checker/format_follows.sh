@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tests/format_follows.sh SOURCE_DIR WORK_DIR
+# tests/checker/format_follows.sh SOURCE_DIR WORK_DIR
 # The format is defined once: change the frame-rate table and one attribute
 # name in a copy of its header, and the library, the checker's notes, the
 # README's tables (as --reference prints them) and the help of the
