@@ -210,7 +210,7 @@ CASES = (
     Case("checker-without-libbase", delete_lines(CHECKER, '"libbase",'),
          ("{top}/tools/", "undefined reference to `android::base::",
           "check-device-build: error: vesk-camprofiles-check does not link for the host with the libraries on "
-          "its link edge (libexpat liblog libutils libc++)")),
+          "its link edge (libexpat libjsoncpp liblog libutils libc++)")),
     Case("unit-test-without-a-test-file", delete_lines(UNIT, '"tests/library/loader_test.cpp",'),
          ("libvesk_camprofiles_test (arm64) compiles no object of tests/library/loader_test.cpp, which the CMake build "
           "compiles into tests/library/loader_test",)),
