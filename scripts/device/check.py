@@ -319,11 +319,24 @@ def lay_tree(paths):
         classes = standin.generate(paths.tree)
     except standin.Error as error:
         raise Failure(str(error)) from None
-    shutil.copytree(paths.top, paths.project, symlinks=True,
-                    ignore=lambda d, names: [n for n in names if d == str(paths.top) and n in ("out", ".git")])
+    shutil.copytree(paths.top, paths.project, symlinks=True, ignore=_left_out_of_a_clone(paths.top))
     (paths.project / "Android.bp").unlink(missing_ok=True)
     shutil.copy(paths.blueprint, paths.project / "Android.bp")
     return classes
+
+
+def _left_out_of_a_clone(top):
+    """What a copy of the checkout as a tree holds it leaves out: out/ and
+    .git at the top, as a clone has none, and any directory the platform's
+    file finder prunes (one holding .out-dir or .find-ignore, such as a host
+    build directory inside the checkout)."""
+    prune = FINDER_PRUNE_FILES.split(",")
+
+    def ignore(directory, names):
+        left = [n for n in names if directory == str(top) and n in ("out", ".git")]
+        return left + [n for n in names if n not in left and
+                       any(os.path.exists(os.path.join(directory, n, p)) for p in prune)]
+    return ignore
 
 
 def foreign_modules(paths, found):
