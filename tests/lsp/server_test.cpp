@@ -319,11 +319,14 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
     Session pushed = serve({initialize(), didOpen(text),
                             notification("workspace/didChangeConfiguration",
                                          "{\"settings\":{\"vesk-camprofiles-check\":[\"-Wno-size-"
-                                         "list\",\"-Wbogus\\u0007\"]}}")});
+                                         "list\",\"-Wbogus\\u0007\",7,\"--fix\"]}}")});
     EXPECT_EQ(severities(pushed), quiet);
+    // Told once, every word that is left out in one message.
     ASSERT_EQ(pushed.sent("window/showMessage").size(), 1u);
     const std::string shown = pushed.sent("window/showMessage")[0]["message"].asString();
-    EXPECT_NE(shown.find("'-Wbogus\\x07'"), std::string::npos) << shown;
+    for (const char* word : {"'-Wbogus\\x07'", "7", "'--fix'"}) {
+        EXPECT_NE(shown.find(word), std::string::npos) << word << " in " << shown;
+    }
 }
 
 // text with the edits of a workspace edit made, in the UTF-16 units of its
@@ -359,6 +362,11 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
                             "\"},\"range\":" + range(0, 0, 0, 0) +
                             ",\"context\":{\"diagnostics\":[],\"only\":["
                             "\"source.fixAll\"]}}"),
+            // On the frame-rate range turned round, whose fix is unsafe.
+            request(4, "textDocument/codeAction",
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                            "\"},\"range\":" + range(21, 24, 21, 24) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":[\"quickfix\"]}}"),
     });
     const Json::Value quickfixes = session.response(2)["result"];
     ASSERT_GE(quickfixes.size(), 1u);
@@ -390,6 +398,32 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
             VESK_CHECKER_PATH, {"-q", "--fix", "-"}, dir.write("mistakes.xml", mistakes));
     EXPECT_EQ(edited(mistakes, fixAll[0]["edit"]), fixedByTheChecker.out);
     EXPECT_NE(fixedByTheChecker.out, fileText(VESK_MISTAKES_FIXED_PATH));
+
+    // An unsafe fix is offered, never as the one to take; nor is it in
+    // fixAll, as above.
+    const Json::Value unsafe = session.response(4)["result"];
+    ASSERT_EQ(unsafe.size(), 1u) << unsafe.toStyledString();
+    EXPECT_EQ(unsafe[0]["title"], "change '30,5' to '5,30'");
+    EXPECT_EQ(unsafe[0]["isPreferred"], false);
+    EXPECT_EQ(edited(mistakes, unsafe[0]["edit"]).find("fpsRange=\"30,5\""), std::string::npos);
+
+    // The levels count as they count for --fix: an ignored warning's fix
+    // is not made.
+    Session quiet =
+            serve({initialize(1, kCapabilities, ",\"initializationOptions\":[\"-Wno-size-list\"]"),
+                   didOpen(mistakes),
+                   request(2, "textDocument/codeAction",
+                           "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                   "\"},\"range\":" + range(0, 0, 0, 0) +
+                                   ",\"context\":{\"diagnostics\":[],\"only\":["
+                                   "\"source.fixAll.vesk\"]}}")});
+    const Json::Value quietFixAll = quiet.response(2)["result"];
+    ASSERT_EQ(quietFixAll.size(), 1u);
+    vesk_test::ProgramRun fixedQuietly =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", "-Wno-size-list", "-"},
+                                  dir.write("quiet.xml", mistakes));
+    EXPECT_EQ(edited(mistakes, quietFixAll[0]["edit"]), fixedQuietly.out);
+    EXPECT_NE(fixedQuietly.out, fixedByTheChecker.out);
 }
 
 TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
@@ -520,8 +554,13 @@ std::vector<Json::Value> framesOf(const std::string& out) {
 
 TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
-    std::string input = "garbage before anything" + framed(initialize()) +
-                        "Content-Length: ten\r\n\r\n{}" + framed("{\"jsonrpc\":\"2.0\",") +
+    // A bad word among the client's settings is told to the client alone:
+    // standard error gets no usage text of it.
+    const std::string settings = ",\"initializationOptions\":[\"-Wbogus\",\"--fix\"]";
+    std::string input = framed(request(9, "textDocument/hover", at(0, 0))) +  // too early
+                        "garbage before anything" + framed(initialize(1, kCapabilities, settings)) +
+                        "X-No-Length: 2\r\n\r\n{}" + "Content-Length: ten\r\n\r\n{}" +
+                        framed("{\"jsonrpc\":\"2.0\",") +
                         "Content-Length: 2\r\nX-Pad: " + std::string(size_t{1} << 20, 'p') +
                         "\r\n\r\n{}" + framed(request(2, "initialize")) +
                         framed(request(3, "unknown/method")) +
@@ -533,12 +572,24 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<int> errors;
     bool published = false;
+    int shown = 0;
     for (const Json::Value& message : framesOf(run.out)) {
         if (message.isMember("error")) errors.push_back(errorOf(message));
+        shown += message["method"] == "window/showMessage" ? 1 : 0;
         published = published || message["method"] == "textDocument/publishDiagnostics";
     }
-    EXPECT_EQ(errors, (std::vector<int>{-32700, -32700, -32700, -32700, -32600, -32601}));
+    EXPECT_EQ(errors,
+              (std::vector<int>{-32002, -32700, -32700, -32700, -32700, -32700, -32600, -32601}));
     EXPECT_TRUE(published);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+    // A message cut short at the end of the input is answered, and ends it.
+    vesk_test::ProgramRun cut = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"--lsp"},
+            dir.write("cut", framed(initialize()) + "Content-Length: 50\r\n\r\n{\"jsonrpc\""));
+    EXPECT_EQ(cut.status, 1);
+    ASSERT_FALSE(framesOf(cut.out).empty());
+    EXPECT_EQ(errorOf(framesOf(cut.out).back()), -32700);
     // Without shutdown, exit is a failure; a bad word on the command line is
     // bad usage.
     EXPECT_EQ(vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp"},

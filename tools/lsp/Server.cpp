@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <deque>
-#include <exception>
 #include <map>
 #include <utility>
 
@@ -282,16 +281,29 @@ struct Server::State {
         }
     }
 
-    void useSettings(const std::vector<std::string>& clientWords) {
+    // notWords: the JSON of settings that are no strings, left out too.
+    void useSettings(const std::vector<std::string>& clientWords,
+                     const std::vector<std::string>& notWords = {}) {
         CheckSettings fresh;
         std::string bad;
         // The command line's words were checked when the server started.
         (void)fresh.apply(words, &bad);
+        std::string refused;
+        size_t refusedCount = 0;
+        auto refuse = [&](const std::string& shown) {
+            refused += (refusedCount++ == 0 ? "" : ", ") + shown;
+        };
+        for (const std::string& word : notWords) refuse(escapedText(word));
         for (const std::string& word : clientWords) {
-            if (!fresh.apply({word}, &bad)) {
-                show(1, "the setting '" + escapedText(word) +
-                                "' is no -W option or --strict of the checker; it is left out");
-            }
+            if (!fresh.apply({word}, &bad)) refuse("'" + escapedText(word) + "'");
+        }
+        // One message for all of them: a client shows each as a pop-up.
+        if (refusedCount == 1) {
+            show(1, "the setting " + refused +
+                            " is no -W option or --strict of the checker; it is left out");
+        } else if (refusedCount > 1) {
+            show(1, "the settings " + refused +
+                            " are no -W options or --strict of the checker; they are left out");
         }
         settings = fresh;
         for (auto& entry : documents) {
@@ -310,10 +322,7 @@ struct Server::State {
                  "\"arguments\" are one; they are left out");
             return;
         }
-        for (const std::string& word : bad) {
-            show(1, "the setting " + escapedText(word) + " is not a word; it is left out");
-        }
-        useSettings(clientWords);
+        useSettings(clientWords, bad);
     }
 
     void pullSettings() {
@@ -566,7 +575,7 @@ void Server::State::request(const Json::Value& id, const std::string& method,
         const Json::Value* only = path(params, {"context", "only"});
         reply(id, codeActionsOf(*document,
                                 {document->map->offsetOf(start), document->map->offsetOf(end)},
-                                only != nullptr ? *only : Json::Value(), client));
+                                only != nullptr ? *only : Json::Value(), settings, client));
     }
 }
 
