@@ -281,9 +281,14 @@ struct Server::State {
         }
     }
 
-    // notWords: the JSON of settings that are no strings, left out too.
-    void useSettings(const std::vector<std::string>& clientWords,
-                     const std::vector<std::string>& notWords = {}) {
+    // What a client's settings hold: its words, and the JSON of the items
+    // that are no strings, which are left out too.
+    struct ClientWords {
+        std::vector<std::string> words;
+        std::vector<std::string> notWords;
+    };
+
+    void useSettings(const ClientWords& given) {
         CheckSettings fresh;
         std::string bad;
         // The command line's words were checked when the server started.
@@ -293,8 +298,8 @@ struct Server::State {
         auto refuse = [&](const std::string& shown) {
             refused += (refusedCount++ == 0 ? "" : ", ") + shown;
         };
-        for (const std::string& word : notWords) refuse(escapedText(word));
-        for (const std::string& word : clientWords) {
+        for (const std::string& word : given.notWords) refuse(escapedText(word));
+        for (const std::string& word : given.words) {
             if (!fresh.apply({word}, &bad)) refuse("'" + escapedText(word) + "'");
         }
         // One message for all of them: a client shows each as a pop-up.
@@ -314,15 +319,15 @@ struct Server::State {
     }
 
     void settingsFrom(const Json::Value& value) {
-        std::vector<std::string> clientWords, bad;
+        ClientWords clientWords;
         if (value.isNull()) return;
-        if (!wordsFrom(value, &clientWords, &bad)) {
+        if (!wordsFrom(value, &clientWords.words, &clientWords.notWords)) {
             show(1,
                  "the settings are not a list of the checker's words, nor an object whose "
                  "\"arguments\" are one; they are left out");
             return;
         }
-        useSettings(clientWords, bad);
+        useSettings(clientWords);
     }
 
     void pullSettings() {
