@@ -69,7 +69,14 @@ namespace {
 
 const char kProgram[] = "vesk-camprofiles-check";
 
-int usageError(const std::string& problem) {
+// problem goes to *quiet when the caller takes it there (the language
+// server, whose standard error is no terminal), else with the usage text to
+// standard error.
+int usageError(std::string* quiet, const std::string& problem) {
+    if (quiet != nullptr) {
+        *quiet = problem;
+        return 2;
+    }
     std::string text = std::string(kProgram) + ": " + problem + "\n\n" + kCheckerUsage;
     (void)fwrite(text.data(), 1, text.size(), stderr);
     return 2;
@@ -104,7 +111,7 @@ int explainAsked(const std::string& asked, CheckerOptions* options) {
 
 }  // namespace
 
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::string* problem) {
     bool positionalOnly = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
@@ -127,7 +134,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         } else if (arg == "--reference") {
             options->reference = true;
         } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
-            if (arg == "--explain" && i + 1 == argc) return usageError("--explain needs an ID");
+            if (arg == "--explain" && i + 1 == argc)
+                return usageError(problem, "--explain needs an ID");
             int status = explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
             if (status >= 0) return status;
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
@@ -140,8 +148,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             std::optional<ColorWhen> when = colorWhenNamed(arg.substr(8));
             if (when) options->color = *when;
             if (!when) {
-                return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
-                                  "'");
+                return usageError(problem, "--color takes always, never or auto, not '" +
+                                                   arg.substr(8) + "'");
             }
         } else if (arg == "--fix") {
             options->fix = true;
@@ -164,7 +172,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
                 break;
             }
             std::optional<DiagId> id = warningNamed(name);
-            if (!id) return usageError("no warning is called '" + name + "'");
+            if (!id) return usageError(problem, "no warning is called '" + escaped(name) + "'");
             if (what == kPromote) options->diagnostics.promote(*id);
             if (what == kKeep) options->diagnostics.keep(*id);
             if (what == kIgnore) options->diagnostics.ignore(*id);
@@ -173,7 +181,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             for (const char* known : {"--lookup", "--evicted"}) {
                 if (arg == known || arg.rfind(std::string(known) + "=", 0) == 0) option = known;
             }
-            if (option.empty()) return usageError("unknown option " + arg);
+            if (option.empty()) return usageError(problem, "unknown option " + arg);
             std::vector<std::string>* names =
                     option == "--lookup" ? &options->lookups : &options->evictions;
             if (arg.size() > option.size()) {
@@ -181,29 +189,31 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             } else if (i + 1 < argc) {
                 names->push_back(argv[++i]);
             } else {
-                return usageError(option + " needs a NAME");
+                return usageError(problem, option + " needs a NAME");
             }
         }
     }
     if (options->reference || options->explain) return -1;
-    if (options->files.empty()) return usageError("no FILE given");
+    if (options->files.empty()) return usageError(problem, "no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
-        return usageError("standard input ('-') can be read only once");
+        return usageError(problem, "standard input ('-') can be read only once");
     }
     // Each of these gives standard output to one thing alone.
     const bool lookups = !options->lookups.empty() || !options->evictions.empty();
     if (options->fix && options->fixDiff)
-        return usageError("--fix and --fix-diff exclude each other");
+        return usageError(problem, "--fix and --fix-diff exclude each other");
     if (options->sarif && (options->fix || options->fixDiff || lookups)) {
-        return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
+        return usageError(problem,
+                          "--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
     }
-    if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
+    if (options->fixDiff && lookups)
+        return usageError(problem, "--fix-diff takes no --lookup or --evicted");
     const bool fixesInput =
             options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
     if (fixesInput && lookups) {
-        return usageError(
-                "--fix on standard input writes the file to standard output, so it takes "
-                "no --lookup or --evicted");
+        return usageError(problem,
+                          "--fix on standard input writes the file to standard output, so it takes "
+                          "no --lookup or --evicted");
     }
     return -1;
 }
