@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
 #include "sarif/SarifSamples.h"
+#include "support/Profiles.h"
 #include "sarif/StrictJson.h"
 
 namespace {
@@ -315,12 +317,73 @@ TEST(Sarif, TextsReadBackAsTheirCharacters) {
         const auto byte = static_cast<unsigned char>(c);
         ASSERT_TRUE(byte < 0x80 && (byte >= 0x20 || c == '\n')) << static_cast<int>(byte);
     }
+    const Json::Value value = parsed(log);
     const Json::Value& notifications =
-            parsed(log)["runs"][0]["invocations"][0]["toolExecutionNotifications"];
+            value["runs"][0]["invocations"][0]["toolExecutionNotifications"];
     ASSERT_EQ(notifications.size(), sizeof kTexts / sizeof kTexts[0]);
     for (size_t i = 0; i < notifications.size(); i++) {
         EXPECT_EQ(item(notifications, i)["message"]["text"].asString(), kTexts[i].read + ".") << i;
     }
+}
+
+// The rule and fingerprint of each result of the checker's log of bytes.
+std::vector<std::string> fingerprintsOf(const std::string& bytes) {
+    vesk::CheckOptions options;
+    options.name = "profiles.xml";
+    android::base::Result<vesk::CheckedFile> checked = vesk::checkProfile(bytes, options);
+    EXPECT_TRUE(checked.ok()) << checked.error().message();
+    if (!checked.ok()) return {};
+    const vesk::LoadedFile& loaded = checked->given();
+    const Json::Value log = parsed(vesk::sarifLog(
+            vesk_test::sampleRun(), {{"/src/device/profiles.xml", &loaded.source(),
+                                      &loaded.diagnostics(), &loaded.analysis->scan.elements}}));
+    std::vector<std::string> fingerprints;
+    for (const Json::Value& result : log["runs"][0]["results"]) {
+        fingerprints.push_back(result["ruleId"].asString() + " " +
+                               result["partialFingerprints"][vesk::kFingerprintKey].asString());
+    }
+    return fingerprints;
+}
+
+// A result keeps its fingerprint wherever its lines move, and the
+// fingerprint changes with its element's name or the message's arguments.
+TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
+    using vesk_test::packageElement;
+    auto file = [](const std::string& above, const std::string& first, const std::string& range) {
+        return vesk_test::profileDocument(
+                above + packageElement(first, "1920x1080", "1280x720", "4000x3000", "30,5") +
+                packageElement("com.b", "1920x1080", "1280x720", "4000x3000", range) +
+                "  <Package/>\n  <Package/>\n" +
+                "  <EvictedPackage comingname=\"com.b\" stillname=\"com.b\"/>\n");
+    };
+    const std::vector<std::string> base = fingerprintsOf(file("", "com.a", "5,30"));
+    // com.a's range, the two nameless elements, the pairing of com.b with itself.
+    ASSERT_EQ(base.size(), 4u);
+    EXPECT_NE(base[1], base[2]);  // the nameless ones by their place
+    struct {
+        const char* what;
+        std::string bytes;
+        std::vector<bool> kept;
+    } const kChanges[] = {
+            {"lines above", file("  <!-- a comment\n\n  over lines -->\n", "com.a", "5,30"),
+             {true, true, true, true}},
+            {"another name", file("", "com.c", "5,30"), {false, true, true, true}},
+            {"another element above", file("  <Other/>\n", "com.a", "5,30"),
+             {true, true, true, true}},
+    };
+    for (const auto& change : kChanges) {
+        const std::vector<std::string> changed = fingerprintsOf(change.bytes);
+        ASSERT_EQ(changed.size(), base.size()) << change.what;
+        for (size_t i = 0; i < base.size(); i++) {
+            EXPECT_EQ(changed[i] == base[i], change.kept[i]) << change.what << " " << base[i];
+        }
+    }
+    // Two alike results in one file are told apart by their order.
+    const std::vector<std::string> twice = fingerprintsOf(
+            vesk_test::profileDocument("  <Package/>\n  <Package/>\n  <Package/>\n"));
+    ASSERT_EQ(twice.size(), 3u);
+    EXPECT_NE(twice[0], twice[1]);
+    EXPECT_NE(twice[1], twice[2]);
 }
 
 // The reader the tests above stand on refuses what jsoncpp alone would let
