@@ -522,13 +522,22 @@ TEST_F(Checker, SarifNamesFilesFromTheSourceRoot) {
             {top, {"top.xml"}, "file://" + top + "/", "top.xml", true},
             {top, {"my device/../top.xml"}, "file://" + top + "/", "top.xml", true},
             {top, {"my device/p.xml"}, "file://" + top + "/", "my%20device/p.xml", true},
-            {top + "/my device", {"../top.xml"}, "file://" + top + "/my%20device/",
-             "file://" + top + "/top.xml", false},
+            {top + "/my device",
+             {"../top.xml"},
+             "file://" + top + "/my%20device/",
+             "file://" + top + "/top.xml",
+             false},
             {"/", {top + "/top.xml"}, "file:///", top.substr(1) + "/top.xml", true},
-            {top, {"--sarif-root", "my device", "my device/p.xml"},
-             "file://" + top + "/my%20device/", "p.xml", true},
-            {top, {"--sarif-root=" + top + "/my device", top + "/top.xml"},
-             "file://" + top + "/my%20device/", "file://" + top + "/top.xml", false},
+            {top,
+             {"--sarif-root", "my device", "my device/p.xml"},
+             "file://" + top + "/my%20device/",
+             "p.xml",
+             true},
+            {top,
+             {"--sarif-root=" + top + "/my device", top + "/top.xml"},
+             "file://" + top + "/my%20device/",
+             "file://" + top + "/top.xml",
+             false},
     };
     for (const auto& run : kRuns) {
         std::vector<std::string> args = {"-q", "--format=sarif"};
@@ -552,8 +561,8 @@ TEST_F(Checker, SarifNamesFilesFromTheSourceRoot) {
 
     ToolRun noRoot = check({"--format=sarif", "--sarif-root", top + "/none", "top.xml"});
     EXPECT_EQ(noRoot.status, 2);
-    EXPECT_EQ(noRoot.err, "vesk-camprofiles-check: --sarif-root " + top +
-                                  "/none: No such file or directory\n");
+    EXPECT_EQ(noRoot.err,
+              "vesk-camprofiles-check: --sarif-root " + top + "/none: No such file or directory\n");
     EXPECT_EQ(check({"--sarif-root", top, "top.xml"}).status, 2);
 }
 
@@ -574,8 +583,7 @@ TEST_F(Checker, SarifNamesTheToolAndItsCategory) {
     std::ifstream readme(uri.substr(7));
     EXPECT_TRUE(readme.good()) << uri;
 
-    ToolRun category =
-            check({"-q", "--format=sarif", "--sarif-category", "profiles/vendor", path});
+    ToolRun category = check({"-q", "--format=sarif", "--sarif-category", "profiles/vendor", path});
     EXPECT_EQ(sarifOf(category)["runs"][0]["automationDetails"]["id"].asString(),
               "profiles/vendor");
 

@@ -11,8 +11,8 @@
 
 #include "check/Check.h"
 #include "sarif/SarifSamples.h"
-#include "support/Profiles.h"
 #include "sarif/StrictJson.h"
+#include "support/Profiles.h"
 
 namespace {
 
@@ -311,7 +311,8 @@ TEST(Sarif, TextsReadBackAsTheirCharacters) {
                         {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
                         {std::string("a\0b", 3), std::string("a\0b", 3)}};
     vesk::SarifRun run = vesk_test::sampleRun();
-    for (const auto& row : kTexts) run.notifications.push_back({vesk::Level::kNote, row.text, "", ""});
+    for (const auto& row : kTexts)
+        run.notifications.push_back({vesk::Level::kNote, row.text, "", ""});
     const std::string log = vesk::sarifLog(run, {});
     for (char c : log) {
         const auto byte = static_cast<unsigned char>(c);
@@ -365,10 +366,12 @@ TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
         std::string bytes;
         std::vector<bool> kept;
     } const kChanges[] = {
-            {"lines above", file("  <!-- a comment\n\n  over lines -->\n", "com.a", "5,30"),
+            {"lines above",
+             file("  <!-- a comment\n\n  over lines -->\n", "com.a", "5,30"),
              {true, true, true, true}},
             {"another name", file("", "com.c", "5,30"), {false, true, true, true}},
-            {"another element above", file("  <Other/>\n", "com.a", "5,30"),
+            {"another element above",
+             file("  <Other/>\n", "com.a", "5,30"),
              {true, true, true, true}},
     };
     for (const auto& change : kChanges) {

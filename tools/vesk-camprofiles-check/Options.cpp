@@ -131,8 +131,8 @@ std::string sourceRootOf(const std::string& dir) {
     } else {
         return resolved.get();
     }
-    std::string text = std::string(kProgram) + ": --sarif-root " + escaped(dir) + ": " + problem +
-                       "\n";
+    std::string text =
+            std::string(kProgram) + ": --sarif-root " + escaped(dir) + ": " + problem + "\n";
     (void)fputs(text.c_str(), stderr);
     return "";
 }

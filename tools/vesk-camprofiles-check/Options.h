@@ -26,7 +26,7 @@ struct CheckerOptions {
     // --sarif-category.
     std::string sarifRoot;
     std::string sarifCategory = "vesk-camprofiles-check/";
-    bool explain = false;      // --explain ID: print the help of one diagnostic
+    bool explain = false;                         // --explain ID: print the help of one diagnostic
     DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;

@@ -65,8 +65,8 @@ std::string informationUri() {
     if (VESK_DOC_FROM_BIN[0] == '\0') return "";
     std::string program = resolved("/proc/self/exe");
     if (program.empty()) return "";
-    std::string readme = resolved(program.substr(0, program.rfind('/') + 1) + VESK_DOC_FROM_BIN +
-                                  "/README.md");
+    std::string readme =
+            resolved(program.substr(0, program.rfind('/') + 1) + VESK_DOC_FROM_BIN + "/README.md");
     if (readme.empty() || access(readme.c_str(), R_OK) != 0) return "";
     return fileUriOf(readme);
 }

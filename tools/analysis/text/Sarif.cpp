@@ -513,7 +513,8 @@ std::string sarifLog(const SarifRun& run, const std::vector<SarifFile>& files) {
 
 SarifUri sarifUriOf(const std::string& path, const std::string& root) {
     std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
-    if (!prefix.empty() && path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+    if (!prefix.empty() && path.size() > prefix.size() &&
+        path.compare(0, prefix.size(), prefix) == 0) {
         return {percentEncoded(path.substr(prefix.size())), true};
     }
     return {fileUriOf(path), false};

@@ -40,7 +40,7 @@ struct SarifFile {
 struct SarifNotification {
     Level level;
     std::string text;
-    std::string path;  // the file it concerns, as SarifFile::path; empty: none
+    std::string path;      // the file it concerns, as SarifFile::path; empty: none
     std::string priority;  // the library's log priority ("W"); empty for the run's own
 };
 
