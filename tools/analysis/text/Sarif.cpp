@@ -511,6 +511,7 @@ std::string sarifLog(const SarifRun& run, const std::vector<SarifFile>& files) {
     return Json::writeString(writer, log) + "\n";
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a path and the root it may lie under
 SarifUri sarifUriOf(const std::string& path, const std::string& root) {
     std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
     if (!prefix.empty() && path.size() > prefix.size() &&
