@@ -2,7 +2,10 @@
 // quality would send them. The input is cut at each 0x1e byte into pieces:
 // a piece that starts with '{' is sent framed, any other as raw bytes, so
 // that both whole messages and broken framing reach the server; an odd
-// first byte starts the stream with an initialize. On every input the
+// first byte starts the stream with an initialize. The seeds hold members
+// of every wrong type: jsoncpp built without exceptions, as the platform
+// builds it, aborts where one is read as the type it is not, and here,
+// where jsoncpp throws instead, nothing catches it. On every input the
 // server ends, writes only JSON messages, and fails no request for a fault
 // of its own.
 #include <stdio.h>
@@ -17,6 +20,9 @@
 #include "Server.h"
 
 namespace {
+
+// JSON-RPC's code for a fault of the server's own.
+constexpr int kInternalError = -32603;
 
 void check(bool holds, const char* what) {
     if (holds) return;
@@ -34,6 +40,9 @@ public:
         check(reader->parse(body.data(), body.data() + body.size(), &value, &errors) &&
                       value.isObject() && value["jsonrpc"] == "2.0",
               "the server wrote something that is no JSON-RPC message");
+        const Json::Value& error = static_cast<const Json::Value&>(value)["error"];
+        check(!error.isObject() || error["code"] != kInternalError,
+              "the server failed a request for a fault of its own");
     }
 };
 

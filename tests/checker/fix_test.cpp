@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sarif/StrictJson.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
 
@@ -438,13 +439,15 @@ TEST(Fix, PlacesFixesOnTheDiagnosticsLines) {
               std::string::npos)
             << run.err;
     ToolRun sarif = check({"--format=sarif", path});
-    EXPECT_NE(sarif.out.find("\"deletedRegion\": {\n"
-                             "                        \"startLine\": 2,\n"
-                             "                        \"startColumn\": 32,\n"
-                             "                        \"endLine\": 2,\n"
-                             "                        \"endColumn\": 41,"),
-              std::string::npos)
-            << sarif.out;
+    Json::Value log;
+    std::string error;
+    ASSERT_TRUE(vesk_test::readStrictJson(sarif.out, &log, &error)) << error;
+    const Json::Value& deleted = log["runs"][0]["results"][0]["fixes"][0]["artifactChanges"][0]
+                                    ["replacements"][0]["deletedRegion"];
+    EXPECT_EQ(deleted["startLine"].asUInt64(), 2u) << sarif.out;
+    EXPECT_EQ(deleted["startColumn"].asUInt64(), 32u);
+    EXPECT_EQ(deleted["endLine"].asUInt64(), 2u);
+    EXPECT_EQ(deleted["endColumn"].asUInt64(), 41u);
 }
 
 TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {

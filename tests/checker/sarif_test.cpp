@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "check/Check.h"
 #include "sarif/SarifSamples.h"
 #include "sarif/StrictJson.h"
+#include "support/Profiles.h"
 
 namespace {
 
@@ -43,9 +45,15 @@ TEST(Sarif, TheCatalogueIsTheRunsRules) {
     const Json::Value& driver = run["tool"]["driver"];
     EXPECT_EQ(driver["name"].asString(), "vesk-camprofiles-check");
     EXPECT_EQ(driver["version"].asString(), "1.0.0");
+    EXPECT_EQ(driver["semanticVersion"].asString(), "1.0.0");
     EXPECT_EQ(driver["informationUri"].asString(),
-              "file:///usr/share/doc/vesk-camprofiles/README.md");
+              "file:///usr/share/doc/VeskCamProfiles/README.md");
     EXPECT_EQ(run["columnKind"].asString(), "unicodeCodePoints");
+    EXPECT_EQ(run["automationDetails"]["id"].asString(), "vesk-camprofiles-check/");
+    EXPECT_EQ(run["originalUriBaseIds"]["%SRCROOT%"]["uri"].asString(), "file:///src/device/");
+    ASSERT_EQ(run["invocations"].size(), 1u);
+    EXPECT_EQ(run["invocations"][0]["exitCode"].asInt(), 1);
+    EXPECT_TRUE(run["invocations"][0]["executionSuccessful"].asBool());
 
     const Json::Value& rules = driver["rules"];
     const auto& catalogue = vesk::allDiagnostics();
@@ -132,6 +140,9 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
         EXPECT_EQ(physical["artifactLocation"]["uri"].asString(),
                   item(artifacts, e.artifact)["location"]["uri"].asString())
                 << i;
+        EXPECT_EQ(physical["artifactLocation"]["uriBaseId"],
+                  item(artifacts, e.artifact)["location"]["uriBaseId"])
+                << i;
         const Json::Value& region = physical["region"];
         EXPECT_EQ(region["startLine"].asUInt64(), e.startLine) << i;
         EXPECT_EQ(region["startColumn"].asUInt64(), e.startColumn) << i;
@@ -151,10 +162,14 @@ TEST(Sarif, EachDiagnosticIsAResultWithItsRegionAndSnippet) {
         }
     }
     EXPECT_EQ(artifacts[0]["location"]["uri"].asString(), "profiles.xml");
+    EXPECT_EQ(artifacts[0]["location"]["uriBaseId"].asString(), "%SRCROOT%");
     EXPECT_EQ(artifacts[0]["encoding"].asString(), "UTF-8");
     EXPECT_EQ(artifacts[1]["location"]["uri"].asString(), "saved%20as/%C3%BC%20latin1%3A1.xml");
+    EXPECT_EQ(artifacts[1]["location"]["uriBaseId"].asString(), "%SRCROOT%");
     EXPECT_FALSE(artifacts[1].isMember("encoding"));
+    // Outside the source root: a file: URI with no base.
     EXPECT_EQ(artifacts[2]["location"]["uri"].asString(), "file:///vendor/etc/clean.xml");
+    EXPECT_FALSE(artifacts[2]["location"].isMember("uriBaseId"));
     EXPECT_EQ(artifacts[2]["length"].asUInt64(), 19u);
 }
 
@@ -171,11 +186,15 @@ TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
     EXPECT_EQ(earlier["physicalLocation"]["region"]["startColumn"].asUInt64(), 18u);
     EXPECT_FALSE(results[0].isMember("fixes"));
 
+    // Two safe fixes of one diagnostic: one fix of the result holds both.
+    ASSERT_EQ(results[1]["fixes"].size(), 1u);
     const Json::Value& rename = results[1]["fixes"][0];
     EXPECT_EQ(rename["description"]["text"].asString(),
               "Replace 'package' with 'Package'; replace 'package' with 'Package'.");
     const Json::Value& change = rename["artifactChanges"][0];
     EXPECT_EQ(change["artifactLocation"]["uri"].asString(), "profiles.xml");
+    EXPECT_EQ(change["artifactLocation"]["uriBaseId"].asString(), "%SRCROOT%");
+    EXPECT_EQ(change["replacements"].size(), 2u);
     const Json::Value& endTag = change["replacements"][1];
     EXPECT_EQ(endTag["deletedRegion"]["byteOffset"].asUInt64(), 96u);
     EXPECT_EQ(endTag["deletedRegion"]["byteLength"].asUInt64(), 7u);
@@ -205,6 +224,26 @@ TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
                        ["text"]
                                .asString(),
               "com.d");
+
+    // SARIF reads fixes as alternatives: what --fix makes, then what
+    // --unsafe-fixes makes, each whole and in file order.
+    struct {
+        const char* applicability;
+        std::vector<uint64_t> offsets;
+    } const kAlternatives[] = {{"safe", {193}}, {"unsafe", {193, 195}}};
+    const Json::Value& both = results[9]["fixes"];
+    ASSERT_EQ(both.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        const Json::Value& fix = item(both, i);
+        EXPECT_EQ(fix["properties"]["applicability"].asString(), kAlternatives[i].applicability);
+        const Json::Value& replacements = fix["artifactChanges"][0]["replacements"];
+        ASSERT_EQ(replacements.size(), kAlternatives[i].offsets.size()) << i;
+        for (size_t j = 0; j < replacements.size(); j++) {
+            EXPECT_EQ(item(replacements, j)["deletedRegion"]["byteOffset"].asUInt64(),
+                      kAlternatives[i].offsets[j])
+                    << i;
+        }
+    }
 }
 
 TEST(Sarif, MessagesKeepEveryCharacterSafely) {
@@ -232,28 +271,122 @@ TEST(Sarif, FollowsTheOptionsLevels) {
     EXPECT_EQ(sampleRun(strict)["results"][2]["level"].asString(), "error");
 }
 
-TEST(Sarif, UrisAndJsonStrings) {
+TEST(Sarif, FilesAreNamedFromTheSourceRoot) {
     struct {
         const char* path;
+        const char* root;
         const char* uri;
-    } const kUris[] = {{"profiles.xml", "profiles.xml"},
-                       {"a b/\xc3\xbc:1.xml", "a%20b/%C3%BC%3A1.xml"},
-                       {"/vendor/etc/x.xml", "file:///vendor/etc/x.xml"},
-                       {"100%#?.xml", "100%25%23%3F.xml"},
-                       {"-", "-"}};
-    for (const auto& row : kUris) EXPECT_EQ(vesk::uriOf(row.path), row.uri) << row.path;
+        bool underRoot;
+    } const kUris[] = {
+            {"/src/device/profiles.xml", "/src/device", "profiles.xml", true},
+            {"/src/device/a b/\xc3\xbc:1.xml", "/src/device/", "a%20b/%C3%BC%3A1.xml", true},
+            {"/src/device/100%#?.xml", "/src/device", "100%25%23%3F.xml", true},
+            {"/x.xml", "/", "x.xml", true},
+            // A sibling whose name starts as the root's does is not under it.
+            {"/src/devices/x.xml", "/src/device", "file:///src/devices/x.xml", false},
+            {"/vendor/etc/x.xml", "/src/device", "file:///vendor/etc/x.xml", false},
+            {"/src/device", "/src/device", "file:///src/device", false},
+    };
+    for (const auto& row : kUris) {
+        vesk::SarifUri uri = vesk::sarifUriOf(row.path, row.root);
+        EXPECT_EQ(uri.uri, row.uri) << row.path;
+        EXPECT_EQ(uri.underRoot, row.underRoot) << row.path;
+    }
+    EXPECT_EQ(vesk::fileUriOf("/src/my device", true), "file:///src/my%20device/");
+    EXPECT_EQ(vesk::fileUriOf("/", true), "file:///");
+}
 
+// Every text reaches the log as the characters it holds, a byte that is no
+// UTF-8 as U+FFFD, and the log itself is ASCII, whatever a reader assumes.
+TEST(Sarif, TextsReadBackAsTheirCharacters) {
     struct {
         std::string text;
-        std::string json;
-    } const kStrings[] = {{"a\"b\\c/", "\"a\\\"b\\\\c/\""},
-                          {"\n\r\t\x01\x7f", "\"\\n\\r\\t\\u0001\\u007f\""},
-                          {"\xc2\x85\xe2\x80\xa8", "\"\\u0085\\u2028\""},
-                          {"caf\xc3\xa9 \xf0\x9f\x93\xb7", "\"caf\xc3\xa9 \xf0\x9f\x93\xb7\""},
-                          {"\xff\xc3", "\"\\ufffd\\ufffd\""},
-                          {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
-                          {std::string("a\0b", 3), "\"a\\u0000b\""}};
-    for (const auto& row : kStrings) EXPECT_EQ(vesk::jsonQuoted(row.text), row.json) << row.json;
+        std::string read;
+    } const kTexts[] = {{"a\"b\\c/", "a\"b\\c/"},
+                        {"\n\r\t\x01\x7f", "\n\r\t\x01\x7f"},
+                        {"\xc2\x85\xe2\x80\xa8", "\xc2\x85\xe2\x80\xa8"},
+                        {"caf\xc3\xa9 \xf0\x9f\x93\xb7", "caf\xc3\xa9 \xf0\x9f\x93\xb7"},
+                        {"\xff\xc3", "\xef\xbf\xbd\xef\xbf\xbd"},
+                        {"\xc3(", "\xef\xbf\xbd("},
+                        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+                        {std::string("a\0b", 3), std::string("a\0b", 3)}};
+    vesk::SarifRun run = vesk_test::sampleRun();
+    for (const auto& row : kTexts)
+        run.notifications.push_back({vesk::Level::kNote, row.text, "", ""});
+    const std::string log = vesk::sarifLog(run, {});
+    for (char c : log) {
+        const auto byte = static_cast<unsigned char>(c);
+        ASSERT_TRUE(byte < 0x80 && (byte >= 0x20 || c == '\n')) << static_cast<int>(byte);
+    }
+    const Json::Value value = parsed(log);
+    const Json::Value& notifications =
+            value["runs"][0]["invocations"][0]["toolExecutionNotifications"];
+    ASSERT_EQ(notifications.size(), sizeof kTexts / sizeof kTexts[0]);
+    for (size_t i = 0; i < notifications.size(); i++) {
+        EXPECT_EQ(item(notifications, i)["message"]["text"].asString(), kTexts[i].read + ".") << i;
+    }
+}
+
+// The rule and fingerprint of each result of the checker's log of bytes.
+std::vector<std::string> fingerprintsOf(const std::string& bytes) {
+    vesk::CheckOptions options;
+    options.name = "profiles.xml";
+    android::base::Result<vesk::CheckedFile> checked = vesk::checkProfile(bytes, options);
+    EXPECT_TRUE(checked.ok()) << checked.error().message();
+    if (!checked.ok()) return {};
+    const vesk::LoadedFile& loaded = checked->given();
+    const Json::Value log = parsed(vesk::sarifLog(
+            vesk_test::sampleRun(), {{"/src/device/profiles.xml", &loaded.source(),
+                                      &loaded.diagnostics(), &loaded.analysis->scan.elements}}));
+    std::vector<std::string> fingerprints;
+    for (const Json::Value& result : log["runs"][0]["results"]) {
+        fingerprints.push_back(result["ruleId"].asString() + " " +
+                               result["partialFingerprints"][vesk::kFingerprintKey].asString());
+    }
+    return fingerprints;
+}
+
+// A result keeps its fingerprint wherever its lines move, and the
+// fingerprint changes with its element's name or the message's arguments.
+TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
+    using vesk_test::packageElement;
+    auto file = [](const std::string& above, const std::string& first, const std::string& range) {
+        return vesk_test::profileDocument(
+                above + packageElement(first, "1920x1080", "1280x720", "4000x3000", "30,5") +
+                packageElement("com.b", "1920x1080", "1280x720", "4000x3000", range) +
+                "  <Package/>\n  <Package/>\n" +
+                "  <EvictedPackage comingname=\"com.b\" stillname=\"com.b\"/>\n");
+    };
+    const std::vector<std::string> base = fingerprintsOf(file("", "com.a", "5,30"));
+    // com.a's range, the two nameless elements, the pairing of com.b with itself.
+    ASSERT_EQ(base.size(), 4u);
+    EXPECT_NE(base[1], base[2]);  // the nameless ones by their place
+    struct {
+        const char* what;
+        std::string bytes;
+        std::vector<bool> kept;
+    } const kChanges[] = {
+            {"lines above",
+             file("  <!-- a comment\n\n  over lines -->\n", "com.a", "5,30"),
+             {true, true, true, true}},
+            {"another name", file("", "com.c", "5,30"), {false, true, true, true}},
+            {"another element above",
+             file("  <Other/>\n", "com.a", "5,30"),
+             {true, true, true, true}},
+    };
+    for (const auto& change : kChanges) {
+        const std::vector<std::string> changed = fingerprintsOf(change.bytes);
+        ASSERT_EQ(changed.size(), base.size()) << change.what;
+        for (size_t i = 0; i < base.size(); i++) {
+            EXPECT_EQ(changed[i] == base[i], change.kept[i]) << change.what << " " << base[i];
+        }
+    }
+    // Two alike results in one file are told apart by their order.
+    const std::vector<std::string> twice = fingerprintsOf(
+            vesk_test::profileDocument("  <Package/>\n  <Package/>\n  <Package/>\n"));
+    ASSERT_EQ(twice.size(), 3u);
+    EXPECT_NE(twice[0], twice[1]);
+    EXPECT_NE(twice[1], twice[2]);
 }
 
 // The reader the tests above stand on refuses what jsoncpp alone would let

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # tests/editors/lsp_editors_test.sh CHECKER SOURCE_DIR WORK_DIR
 # Real editors as clients of vesk-camprofiles-check --lsp, in a directory
-# whose path holds a space: headless Neovim 0.7 with its built-in client
-# (lsp_neovim.lua) and batch Emacs 28 with eglot and nxml-mode
-# (lsp_eglot.el) open a file with several faults, one of them on a line with
-# an emoji and an accented letter before it. Neovim must get each
+# whose path holds a space: headless Neovim 0.7 with its built-in client,
+# set up by the README's own lines (lsp_neovim.lua), and batch Emacs 28 with
+# eglot and nxml-mode (lsp_eglot.el) open a file with several faults, one of
+# them on a line with an emoji and an accented letter before it. Neovim must get each
 # diagnostic at its line and UTF-16 column with its severity and code, make
-# a fix-it's code action into exactly what --fix writes for it, see the
+# a fix-it's preferred code action into exactly what --fix writes for it,
+# and source.fixAll.vesk into what --fix writes of the file, see the
 # diagnostic go when typing mends another fault, get the frame-rate table
 # on hover, the next attribute in completion and a pairing's Package by
 # definition; Emacs must find the same diagnostics through flymake at the
@@ -21,13 +22,22 @@ for editor in nvim emacs python3; do
   command -v "$editor" >/dev/null || { echo "lsp_editors_test: $editor is not installed" >&2; exit 1; }
 done
 cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults.xml"
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all.xml"
 cd "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
+# Neovim is set up by the README's lines and nothing else: its first lua
+# block, as a user puts it in init.lua, with the checker on PATH.
+mkdir -p "$XDG_CONFIG_HOME/nvim" bin
+awk '/^```lua$/ { n++; inside = n == 1; next } /^```$/ { inside = 0 } inside' \
+  "$source_dir/README.md" >"$XDG_CONFIG_HOME/nvim/init.lua"
+grep -q 'vim.lsp.start_client' "$XDG_CONFIG_HOME/nvim/init.lua" ||
+  { echo "lsp_editors_test: the README's first lua block no longer starts the client" >&2; exit 1; }
+ln -s "$(cd "$(dirname "$checker")" && pwd)/$(basename "$checker")" bin/vesk-camprofiles-check
 
 # What --fix writes for the first fix-it alone: its parseable form applied.
 "$checker" -q --no-source -fdiagnostics-parseable-fixits faults.xml 2>&1 >/dev/null |
-  grep -m1 '^fix-it:' >fixit.txt || true
+  grep -m1 '^fix-it:"[^"]*":{4:' >fixit.txt || true
 python3 - fixit.txt faults.xml >expected-fixed.xml <<'PY'
 import re, sys
 m = re.match(r'fix-it:"[^"]*":\{(\d+):(\d+)-(\d+):(\d+)\}:"(.*)"$', open(sys.argv[1]).read().strip())
@@ -38,10 +48,14 @@ end = starts[int(m[3]) - 1] + int(m[4]) - 1
 sys.stdout.buffer.write(data[:begin] + m[5].encode() + data[end:])
 PY
 
+# What --fix writes of the whole file: source.fixAll.vesk must write the same.
+"$checker" -q --fix - <faults.xml >expected-fixed-all.xml 2>/dev/null || true
+
 status=0
-VESK_CHECKER=$checker VESK_FILE="$work/faults.xml" VESK_OUT="$work/neovim.txt" \
-  VESK_FIXED="$work/neovim-fixed.xml" \
-  timeout 120 nvim --headless --clean -i NONE -c "luafile $here/lsp_neovim.lua" \
+PATH="$work/bin:$PATH" VESK_FILE="$work/faults.xml" VESK_FILE_ALL="$work/faults-all.xml" \
+  VESK_OUT="$work/neovim.txt" VESK_FIXED="$work/neovim-fixed.xml" \
+  VESK_FIXED_ALL="$work/neovim-fixed-all.xml" \
+  timeout 120 nvim --headless -i NONE -c "luafile $here/lsp_neovim.lua" \
   >neovim.log 2>&1 || status=$?
 if ((status != 0)); then
   echo "lsp_editors_test: Neovim exited $status" >&2
@@ -67,6 +81,9 @@ head -n 10 neovim.txt | diff -u neovim-expected.txt - >&2 || failed=1
 grep -q '^hover: .*fpsRange.*10,10.*5,30' neovim.txt || { echo "lsp_editors_test: no frame-rate table on hover" >&2; failed=1; }
 grep -qx 'completion: supportedPreviewSizes' neovim.txt || { echo "lsp_editors_test: completion did not offer supportedPreviewSizes first" >&2; failed=1; }
 grep -qx 'definition: 2:19' neovim.txt || { echo "lsp_editors_test: definition did not reach the Package" >&2; failed=1; }
+grep -qx 'fixAll: source.fixAll.vesk' neovim.txt || { echo "lsp_editors_test: no source.fixAll.vesk" >&2; failed=1; }
+cmp -s expected-fixed-all.xml neovim-fixed-all.xml || { echo "lsp_editors_test: source.fixAll.vesk did not write what --fix writes:" >&2; diff -u expected-fixed-all.xml neovim-fixed-all.xml >&2 || true; failed=1; }
+cmp -s faults.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
 cmp -s expected-fixed.xml neovim-fixed.xml || { echo "lsp_editors_test: the code action did not write what --fix writes:" >&2; diff -u expected-fixed.xml neovim-fixed.xml >&2 || true; failed=1; }
 
 emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults.xml" >emacs.txt 2>emacs.log ||

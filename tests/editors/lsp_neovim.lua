@@ -1,9 +1,10 @@
 -- Headless Neovim (0.7) with its own LSP client on vesk-camprofiles-check
--- --lsp. Run as: nvim --headless --clean -c 'luafile lsp_neovim.lua' with
--- VESK_CHECKER, VESK_FILE, VESK_OUT and VESK_FIXED in the environment. It
--- writes what it found to VESK_OUT, line by line, and exits 0 when every
--- step got an answer (what the answers hold, the driver compares).
-local checker = os.getenv('VESK_CHECKER')
+-- --lsp, set up by the README's lines alone: the driver puts them in
+-- init.lua and the checker on PATH. Run as: nvim --headless -c 'luafile
+-- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OUT, VESK_FIXED and
+-- VESK_FIXED_ALL in the environment. It writes what it found to VESK_OUT,
+-- line by line, and exits 0 when every step got an answer (what the answers
+-- hold, the driver compares).
 local file = os.getenv('VESK_FILE')
 local out = {}
 local function say(line) table.insert(out, line) end
@@ -16,21 +17,22 @@ local function fail(why)
   finish(1)
 end
 
-vim.cmd('edit ' .. vim.fn.fnameescape(file))
-local buffer = vim.api.nvim_get_current_buf()
 local published = {}
 vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx, config)
   table.insert(published, result)
   return vim.lsp.diagnostic.on_publish_diagnostics(err, result, ctx, config)
 end
-local id = vim.lsp.start_client({
-  name = 'vesk-camprofiles-check',
-  cmd = { checker, '--lsp' },
-  root_dir = vim.fn.fnamemodify(file, ':h'),
-})
-if not id then fail('the client did not start') end
-vim.lsp.buf_attach_client(buffer, id)
-local client = vim.lsp.get_client_by_id(id)
+-- Opening the file is all it takes: the README's autocommand starts the
+-- server and attaches it.
+vim.cmd('edit ' .. vim.fn.fnameescape(file))
+local buffer = vim.api.nvim_get_current_buf()
+local client
+vim.wait(10000, function()
+  for _, attached in pairs(vim.lsp.buf_get_clients(buffer)) do client = attached end
+  return client ~= nil
+end, 20)
+if not client then fail('the README\'s lines attached no client to ' .. vim.bo.filetype) end
+local id = client.id
 
 -- The raw diagnostics, as the server sent them: line and UTF-16 column.
 local function waitFor(count)
@@ -67,9 +69,9 @@ local actions = request('textDocument/codeAction', {
 })
 local chosen
 for _, action in ipairs(actions or {}) do
-  if action.kind == 'quickfix' then chosen = chosen or action end
+  if action.kind == 'quickfix' and action.isPreferred then chosen = chosen or action end
 end
-if not chosen then fail('no quickfix') end
+if not chosen then fail('no preferred quickfix') end
 say('action: ' .. chosen.title)
 vim.lsp.util.apply_workspace_edit(chosen.edit, client.offset_encoding)
 local lines = vim.api.nvim_buf_get_lines(buffer, 0, -1, false)
@@ -99,6 +101,27 @@ local definition = request('textDocument/definition', at(6, 60))
 if definition and definition[1] then definition = definition[1] end
 say(string.format('definition: %d:%d', definition.range.start.line,
   definition.range.start.character))
+
+-- source.fixAll.vesk on a fresh copy of the file, written as it stands
+-- then, for the driver to hold against --fix.
+vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('VESK_FILE_ALL')))
+local all = vim.api.nvim_get_current_buf()
+local allUri = vim.uri_from_bufnr(all)
+if not vim.wait(10000, function()
+  for _, p in ipairs(published) do if p.uri == allUri then return true end end
+  return false
+end, 20) then fail('no diagnostics for the second file') end
+local response = client.request_sync('textDocument/codeAction', {
+  textDocument = { uri = allUri },
+  range = { start = { line = 0, character = 0 }, ['end'] = { line = 0, character = 0 } },
+  context = { diagnostics = {}, only = { 'source.fixAll.vesk' } },
+}, 10000, all)
+if not response or response.err or not response.result or not response.result[1] then
+  fail('no source.fixAll.vesk')
+end
+say('fixAll: ' .. response.result[1].kind)
+vim.lsp.util.apply_workspace_edit(response.result[1].edit, client.offset_encoding)
+vim.fn.writefile(vim.api.nvim_buf_get_lines(all, 0, -1, false), os.getenv('VESK_FIXED_ALL'))
 
 vim.lsp.stop_client(id)
 vim.wait(5000, function() return client.is_stopped() end, 20)

@@ -97,7 +97,10 @@ bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* optio
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);
     CheckerOptions parsed;
-    if (parseCheckerOptions(static_cast<int>(args.size()), argv.data(), &parsed) >= 0) {
+    // What is wrong is the server's to tell, once and to the client: the
+    // checker's usage text on standard error would reach no one.
+    std::string problem;
+    if (parseCheckerOptions(static_cast<int>(args.size()), argv.data(), &parsed, &problem) >= 0) {
         return false;
     }
     *options = parsed.diagnostics;
@@ -370,9 +373,11 @@ void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnos
             finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
         }
         if (placing.hasOffsets()) {
+            // As --fix takes them: the safe fixes of errors and warnings.
+            const bool made = diagnostic.level != Level::kNote;
             for (const Fix& fix : diagnostic.fixes) {
                 const bool own = fix.shownWith >= noteMessages.size();
-                addFix(text, fix.edits, fix.applicability == Applicability::kSafe,
+                addFix(text, fix.edits, made && fix.applicability == Applicability::kSafe,
                        own ? finding.message : noteMessages[fix.shownWith], &finding);
             }
             for (size_t i = 0; i < diagnostic.notes.size(); i++) {
@@ -464,9 +469,11 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
     return true;
 }
 
-bool fixAll(const std::string& text, std::vector<TextEdit>* edits, std::string* error) {
+bool fixAll(const std::string& text, const CheckSettings& settings, std::vector<TextEdit>* edits,
+            std::string* error) {
+    // The levels count: --fix -Wno-size-list leaves the size lists.
     android::base::Result<CheckedFile> result =
-            vesk::lsp::checked(text, DiagnosticOptions(), FixMode::kSafe);
+            vesk::lsp::checked(text, settings.levels().options, FixMode::kSafe);
     if (!result.ok()) {
         *error = result.error().message();
         return false;

@@ -80,7 +80,9 @@ struct TextEdit {
 struct FixSet {
     std::string title;
     std::vector<TextEdit> edits;
-    bool safe = true;  // what --fix applies
+    // What --fix makes: a safe fix of an error or a warning. An unsafe fix,
+    // or a note's own suggestion, is offered, but not as the one to take.
+    bool safe = true;
 };
 
 struct Related {
@@ -154,10 +156,11 @@ private:
 bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
                  std::string* error);
 
-// The edits --fix would make of text, round after round, as one set on text
-// in its order (none when nothing is fixed). False, with the reason in
-// *error, when it cannot be loaded.
-bool fixAll(const std::string& text, std::vector<TextEdit>* edits, std::string* error);
+// The edits --fix with settings would make of text, round after round, as
+// one set on text in its order (none when nothing is fixed). False, with the
+// reason in *error, when it cannot be loaded.
+bool fixAll(const std::string& text, const CheckSettings& settings, std::vector<TextEdit>* edits,
+            std::string* error);
 
 // text made safe to show on one line: controls, backslashes and characters
 // that show as nothing escaped, as the checker's messages escape them.

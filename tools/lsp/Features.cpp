@@ -461,14 +461,24 @@ bool kindWanted(const Json::Value& only, const std::string& kind) {
 }  // namespace
 
 Json::Value codeActionsOf(const Document& document, const Span& range, const Json::Value& only,
-                          const ClientFeatures& client) {
+                          const CheckSettings& settings, const ClientFeatures& client) {
     Json::Value actions(Json::arrayValue);
     if (document.checked == nullptr) return actions;
     bool anyFix = false;
     for (const Finding& finding : document.checked->findings) {
         anyFix = anyFix || !finding.fixes.empty();
-        if (!overlaps(finding.range, range) || !kindWanted(only, "quickfix")) continue;
+        if (!kindWanted(only, "quickfix")) continue;
+        // Asked where the fault is, where a note points, or where the fix
+        // writes: the caret of a note often stands lines away from the
+        // diagnostic's own.
+        bool here = overlaps(finding.range, range);
+        for (const Related& note : finding.notes) here = here || overlaps(note.at, range);
         for (const FixSet& fix : finding.fixes) {
+            bool writesHere = here;
+            for (const TextEdit& edit : fix.edits) {
+                writesHere = writesHere || overlaps(edit.span, range);
+            }
+            if (!writesHere) continue;
             Json::Value action(Json::objectValue);
             action["title"] = fix.title;
             action["kind"] = "quickfix";
@@ -481,7 +491,7 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
     if (!anyFix || !kindWanted(only, kFixAllKind) || !document.checked->sameBytes) return actions;
     std::vector<TextEdit> edits;
     std::string error;
-    if (!fixAll(document.text, &edits, &error) || edits.empty()) return actions;
+    if (!fixAll(document.text, settings, &edits, &error) || edits.empty()) return actions;
     Json::Value action(Json::objectValue);
     action["title"] = "make every safe fix in the file, as --fix does";
     action["kind"] = kFixAllKind;

@@ -44,9 +44,9 @@ Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client
 
 // The code actions within range: a quickfix for each fix-it of a finding
 // there, and source.fixAll.vesk when kinds allows it. fixAll runs --fix's
-// rounds, so it is made only when asked for.
+// rounds with settings' levels, so it is made only when asked for.
 Json::Value codeActionsOf(const Document& document, const Span& range, const Json::Value& only,
-                          const ClientFeatures& client);
+                          const CheckSettings& settings, const ClientFeatures& client);
 
 Json::Value hoverAt(const Document& document, size_t offset, const ClientFeatures& client);
 Json::Value completionAt(const Document& document, size_t offset, const ClientFeatures& client);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <deque>
-#include <exception>
 #include <map>
 #include <utility>
 
@@ -282,16 +281,34 @@ struct Server::State {
         }
     }
 
-    void useSettings(const std::vector<std::string>& clientWords) {
+    // What a client's settings hold: its words, and the JSON of the items
+    // that are no strings, which are left out too.
+    struct ClientWords {
+        std::vector<std::string> words;
+        std::vector<std::string> notWords;
+    };
+
+    void useSettings(const ClientWords& given) {
         CheckSettings fresh;
         std::string bad;
         // The command line's words were checked when the server started.
         (void)fresh.apply(words, &bad);
-        for (const std::string& word : clientWords) {
-            if (!fresh.apply({word}, &bad)) {
-                show(1, "the setting '" + escapedText(word) +
-                                "' is no -W option or --strict of the checker; it is left out");
-            }
+        std::string refused;
+        size_t refusedCount = 0;
+        auto refuse = [&](const std::string& shown) {
+            refused += (refusedCount++ == 0 ? "" : ", ") + shown;
+        };
+        for (const std::string& word : given.notWords) refuse(escapedText(word));
+        for (const std::string& word : given.words) {
+            if (!fresh.apply({word}, &bad)) refuse("'" + escapedText(word) + "'");
+        }
+        // One message for all of them: a client shows each as a pop-up.
+        if (refusedCount == 1) {
+            show(1, "the setting " + refused +
+                            " is no -W option or --strict of the checker; it is left out");
+        } else if (refusedCount > 1) {
+            show(1, "the settings " + refused +
+                            " are no -W options or --strict of the checker; they are left out");
         }
         settings = fresh;
         for (auto& entry : documents) {
@@ -302,16 +319,13 @@ struct Server::State {
     }
 
     void settingsFrom(const Json::Value& value) {
-        std::vector<std::string> clientWords, bad;
+        ClientWords clientWords;
         if (value.isNull()) return;
-        if (!wordsFrom(value, &clientWords, &bad)) {
+        if (!wordsFrom(value, &clientWords.words, &clientWords.notWords)) {
             show(1,
                  "the settings are not a list of the checker's words, nor an object whose "
                  "\"arguments\" are one; they are left out");
             return;
-        }
-        for (const std::string& word : bad) {
-            show(1, "the setting " + escapedText(word) + " is not a word; it is left out");
         }
         useSettings(clientWords);
     }
@@ -566,7 +580,7 @@ void Server::State::request(const Json::Value& id, const std::string& method,
         const Json::Value* only = path(params, {"context", "only"});
         reply(id, codeActionsOf(*document,
                                 {document->map->offsetOf(start), document->map->offsetOf(end)},
-                                only != nullptr ? *only : Json::Value(), client));
+                                only != nullptr ? *only : Json::Value(), settings, client));
     }
 }
 

@@ -16,6 +16,9 @@ public:
     // The file FILE (as given, "-" for standard input), checked; returns
     // its exit status.
     virtual int consume(const std::string& file, CheckedFile checked) = 0;
+    // FILE could not be checked, for the reason problem; the run's exit
+    // status is 2 then. Says so on standard error.
+    virtual void failed(const std::string& file, const std::string& problem);
     // After every file; returns the exit status of what it writes then.
     virtual int finish() { return 0; }
 };
@@ -32,7 +35,9 @@ std::unique_ptr<Consumer> makeSarifConsumer(const CheckerOptions& options);
 // The file as messages name it: "<stdin>" for "-".
 std::string shownName(const std::string& file);
 
-// The library's lines, unless --quiet asks not to.
+// One line the library logged, in logcat's brief form, escaped.
+std::string libraryLogLine(const LogLine& line);
+// The library's lines on standard error, where libraryLogOnStderr() says so.
 void printLibraryLog(const CheckerOptions& options, const CheckedFile& checked);
 // The plain report of one reading of a file: its diagnostics and, with
 // answers, its summary line and lookups. Returns its exit status.

@@ -1,11 +1,16 @@
 #include "Options.h"
 
+#include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
+#include "SystemError.h"
 #include "names/Escape.h"
 #include "text/Help.h"
 
@@ -23,7 +28,8 @@ const char kCheckerUsage[] =
         "                              [--no-source] [--color=WHEN] [--column-unit=char|byte]\n"
         "                              [-fdiagnostics-parseable-fixits] [--fix | --fix-diff]\n"
         "                              [--unsafe-fixes]\n"
-        "                              [--format=text|sarif] FILE...\n"
+        "                              [--format=text|sarif] [--log] [--sarif-root DIR]\n"
+        "                              [--sarif-category ID] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
         "       vesk-camprofiles-check --explain ID\n"
         "\n"
@@ -32,6 +38,8 @@ const char kCheckerUsage[] =
         "FILE:LINE:COLUMN: error|warning|note: ...: an error for every profile or\n"
         "pairing camera code can never get, a warning for what loads but looks unmeant.\n"
         "Standard output gets one summary line per FILE and the lookup answers.\n"
+        "With --format=sarif, standard output gets the log and standard error only\n"
+        "what kept a FILE from being checked.\n"
         "\n"
         "  --lookup NAME         what getPackageProfiles(NAME) answers for each FILE\n"
         "  --evicted NAME        what getEvictedPackageProfiles(NAME) answers\n"
@@ -54,7 +62,14 @@ const char kCheckerUsage[] =
         "                        renamed by its attributes); by default they make safe\n"
         "                        ones only\n"
         "  --format=sarif        write one SARIF 2.1.0 log of every FILE to standard\n"
-        "                        output instead of the summary and the lookups\n"
+        "                        output instead of the summary and the lookups; the\n"
+        "                        library's log lines go into it, not to standard error\n"
+        "  --log                 the library's log lines on standard error with\n"
+        "                        --format=sarif too\n"
+        "  --sarif-root DIR      name files under DIR (default: the working directory)\n"
+        "                        relative to it, as %SRCROOT%\n"
+        "  --sarif-category ID   the log's automationDetails.id (default:\n"
+        "                        vesk-camprofiles-check/), one per analysis of a tree\n"
         "  --reference           print the file format and every diagnostic, as tables\n"
         "  --explain ID          what diagnostic ID means, why it matters and how to\n"
         "                        mend it, with an example\n"
@@ -69,7 +84,14 @@ namespace {
 
 const char kProgram[] = "vesk-camprofiles-check";
 
-int usageError(const std::string& problem) {
+// problem goes to *quiet when the caller takes it there (the language
+// server, whose standard error is no terminal), else with the usage text to
+// standard error.
+int usageError(std::string* quiet, const std::string& problem) {
+    if (quiet != nullptr) {
+        *quiet = problem;
+        return 2;
+    }
     std::string text = std::string(kProgram) + ": " + problem + "\n\n" + kCheckerUsage;
     (void)fwrite(text.data(), 1, text.size(), stderr);
     return 2;
@@ -102,10 +124,36 @@ int explainAsked(const std::string& asked, CheckerOptions* options) {
     return 2;
 }
 
+// The directory --sarif-root names, absolute and with its links resolved,
+// as the files' paths are, so that one lies under the other as the file
+// system has it; empty, after saying why, where there is no such directory.
+std::string sourceRootOf(const std::string& dir) {
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(dir.c_str(), nullptr), free);
+    struct stat status;
+    std::string problem;
+    if (resolved == nullptr) {
+        problem = systemError(errno);
+    } else if (stat(resolved.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        problem = "not a directory";
+    } else {
+        return resolved.get();
+    }
+    std::string text =
+            std::string(kProgram) + ": --sarif-root " + escaped(dir) + ": " + problem + "\n";
+    (void)fputs(text.c_str(), stderr);
+    return "";
+}
+
 }  // namespace
 
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
+bool libraryLogOnStderr(const CheckerOptions& options) {
+    return !options.quiet && (!options.sarif || options.log);
+}
+
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::string* problem) {
     bool positionalOnly = false;
+    std::optional<std::string> root;
+    bool categoryGiven = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (positionalOnly || arg == "-" || arg.empty() || arg[0] != '-') {
@@ -122,12 +170,15 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             return 0;
         } else if (arg == "--quiet" || arg == "-q") {
             options->quiet = true;
+        } else if (arg == "--log") {
+            options->log = true;
         } else if (arg == "--strict" || arg == "-Werror") {
             options->diagnostics.promoteAllWarnings();
         } else if (arg == "--reference") {
             options->reference = true;
         } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
-            if (arg == "--explain" && i + 1 == argc) return usageError("--explain needs an ID");
+            if (arg == "--explain" && i + 1 == argc)
+                return usageError(problem, "--explain needs an ID");
             int status = explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
             if (status >= 0) return status;
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
@@ -140,8 +191,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             std::optional<ColorWhen> when = colorWhenNamed(arg.substr(8));
             if (when) options->color = *when;
             if (!when) {
-                return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
-                                  "'");
+                return usageError(problem, "--color takes always, never or auto, not '" +
+                                                   arg.substr(8) + "'");
             }
         } else if (arg == "--fix") {
             options->fix = true;
@@ -164,46 +215,67 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
                 break;
             }
             std::optional<DiagId> id = warningNamed(name);
-            if (!id) return usageError("no warning is called '" + name + "'");
+            if (!id) return usageError(problem, "no warning is called '" + escaped(name) + "'");
             if (what == kPromote) options->diagnostics.promote(*id);
             if (what == kKeep) options->diagnostics.keep(*id);
             if (what == kIgnore) options->diagnostics.ignore(*id);
         } else {
             std::string option;
-            for (const char* known : {"--lookup", "--evicted"}) {
+            for (const char* known :
+                 {"--lookup", "--evicted", "--sarif-root", "--sarif-category"}) {
                 if (arg == known || arg.rfind(std::string(known) + "=", 0) == 0) option = known;
             }
-            if (option.empty()) return usageError("unknown option " + arg);
-            std::vector<std::string>* names =
-                    option == "--lookup" ? &options->lookups : &options->evictions;
+            if (option.empty()) return usageError(problem, "unknown option " + arg);
+            std::string value;
             if (arg.size() > option.size()) {
-                names->push_back(arg.substr(option.size() + 1));
+                value = arg.substr(option.size() + 1);
             } else if (i + 1 < argc) {
-                names->push_back(argv[++i]);
+                value = argv[++i];
             } else {
-                return usageError(option + " needs a NAME");
+                return usageError(problem,
+                                  option + (option == "--sarif-root"       ? " needs a DIR"
+                                            : option == "--sarif-category" ? " needs an ID"
+                                                                           : " needs a NAME"));
+            }
+            if (option == "--sarif-root") {
+                root = value;
+            } else if (option == "--sarif-category") {
+                if (value.empty()) return usageError(problem, "--sarif-category needs an ID");
+                options->sarifCategory = value;
+                categoryGiven = true;
+            } else {
+                (option == "--lookup" ? options->lookups : options->evictions).push_back(value);
             }
         }
     }
     if (options->reference || options->explain) return -1;
-    if (options->files.empty()) return usageError("no FILE given");
+    if (options->files.empty()) return usageError(problem, "no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
-        return usageError("standard input ('-') can be read only once");
+        return usageError(problem, "standard input ('-') can be read only once");
     }
     // Each of these gives standard output to one thing alone.
     const bool lookups = !options->lookups.empty() || !options->evictions.empty();
     if (options->fix && options->fixDiff)
-        return usageError("--fix and --fix-diff exclude each other");
+        return usageError(problem, "--fix and --fix-diff exclude each other");
     if (options->sarif && (options->fix || options->fixDiff || lookups)) {
-        return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
+        return usageError(problem,
+                          "--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
     }
-    if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
+    if (options->fixDiff && lookups)
+        return usageError(problem, "--fix-diff takes no --lookup or --evicted");
+    if (!options->sarif && (root || categoryGiven)) {
+        return usageError(problem, "--sarif-root and --sarif-category go with --format=sarif");
+    }
     const bool fixesInput =
             options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
     if (fixesInput && lookups) {
-        return usageError(
-                "--fix on standard input writes the file to standard output, so it takes "
-                "no --lookup or --evicted");
+        return usageError(problem,
+                          "--fix on standard input writes the file to standard output, so it takes "
+                          "no --lookup or --evicted");
+    }
+    if (options->sarif) {
+        options->sarifRoot = sourceRootOf(root ? *root : ".");
+        if (options->sarifRoot.empty()) return 2;
     }
     return -1;
 }

@@ -15,12 +15,18 @@ struct CheckerOptions {
     std::vector<std::string> lookups;
     std::vector<std::string> evictions;
     bool quiet = false;
+    bool log = false;          // --log: the library's lines on standard error with --format=sarif
     bool reference = false;    // print the format and the catalogue, for the README
     bool fix = false;          // --fix
     bool fixDiff = false;      // --fix-diff
     bool unsafeFixes = false;  // --unsafe-fixes: unsafe fixes too
     bool sarif = false;        // --format=sarif
-    bool explain = false;      // --explain ID: print the help of one diagnostic
+    // --sarif-root DIR, as an absolute path with every link resolved (by
+    // default the working directory's), once the options are read; and
+    // --sarif-category.
+    std::string sarifRoot;
+    std::string sarifCategory = "vesk-camprofiles-check/";
+    bool explain = false;                         // --explain ID: print the help of one diagnostic
     DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
@@ -30,7 +36,14 @@ struct CheckerOptions {
 extern const char kCheckerUsage[];
 
 // -1 when the options are good, else the exit status to end with, after
-// printing the help, the version or what is wrong.
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
+// printing the help, the version or what is wrong. With problem, what is
+// wrong with a word goes there alone, and nothing is printed of it.
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options,
+                        std::string* problem = nullptr);
+
+// Whether the library's log lines go to standard error: in the plain form
+// unless --quiet; with --format=sarif only on --log, since a machine form's
+// standard error holds only what went wrong with the run.
+bool libraryLogOnStderr(const CheckerOptions& options);
 
 }  // namespace vesk

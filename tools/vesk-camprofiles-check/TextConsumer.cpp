@@ -87,15 +87,21 @@ std::string shownName(const std::string& file) {
     return file == "-" ? "<stdin>" : file;
 }
 
-void printLibraryLog(const CheckerOptions& options, const CheckedFile& checked) {
-    if (options.quiet) return;
+void Consumer::failed(const std::string& /*file*/, const std::string& problem) {
+    printProblem(problem);
+}
+
+std::string libraryLogLine(const LogLine& line) {
     // The brief logcat form, "I/VeskZuvCamProfiles: message", that a reader
     // compares with a device's logcat; the message holds texts of the file.
+    return std::string(1, priorityLetter(line.priority)) + "/" + line.tag + ": " +
+           escaped(line.message);
+}
+
+void printLibraryLog(const CheckerOptions& options, const CheckedFile& checked) {
+    if (!libraryLogOnStderr(options)) return;
     std::string lines;
-    for (const LogLine& line : checked.log()) {
-        lines += std::string(1, priorityLetter(line.priority)) + "/" + line.tag + ": " +
-                 escaped(line.message) + "\n";
-    }
+    for (const LogLine& line : checked.log()) lines += libraryLogLine(line) + "\n";
     if (!lines.empty()) printDiagnostic(lines);
 }
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         android::base::Result<CheckedFile> checked = checkProfile(
                 file == "-" ? ProfileInput::stream(stdin) : ProfileInput::path(file), check);
         if (!checked.ok()) {
-            printProblem(checked.error().message());
+            consumer->failed(file, checked.error().message());
             status = 2;
             continue;
         }

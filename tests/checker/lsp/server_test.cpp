@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -319,11 +320,14 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
     Session pushed = serve({initialize(), didOpen(text),
                             notification("workspace/didChangeConfiguration",
                                          "{\"settings\":{\"vesk-camprofiles-check\":[\"-Wno-size-"
-                                         "list\",\"-Wbogus\\u0007\"]}}")});
+                                         "list\",\"-Wbogus\\u0007\",7,\"--fix\"]}}")});
     EXPECT_EQ(severities(pushed), quiet);
+    // Told once, every word that is left out in one message.
     ASSERT_EQ(pushed.sent("window/showMessage").size(), 1u);
     const std::string shown = pushed.sent("window/showMessage")[0]["message"].asString();
-    EXPECT_NE(shown.find("'-Wbogus\\x07'"), std::string::npos) << shown;
+    for (const char* word : {"'-Wbogus\\x07'", "7", "'--fix'"}) {
+        EXPECT_NE(shown.find(word), std::string::npos) << word << " in " << shown;
+    }
 }
 
 // text with the edits of a workspace edit made, in the UTF-16 units of its
@@ -359,6 +363,11 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
                             "\"},\"range\":" + range(0, 0, 0, 0) +
                             ",\"context\":{\"diagnostics\":[],\"only\":["
                             "\"source.fixAll\"]}}"),
+            // On the frame-rate range turned round, whose fix is unsafe.
+            request(4, "textDocument/codeAction",
+                    "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                            "\"},\"range\":" + range(21, 24, 21, 24) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":[\"quickfix\"]}}"),
     });
     const Json::Value quickfixes = session.response(2)["result"];
     ASSERT_GE(quickfixes.size(), 1u);
@@ -390,6 +399,32 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
             VESK_CHECKER_PATH, {"-q", "--fix", "-"}, dir.write("mistakes.xml", mistakes));
     EXPECT_EQ(edited(mistakes, fixAll[0]["edit"]), fixedByTheChecker.out);
     EXPECT_NE(fixedByTheChecker.out, fileText(VESK_MISTAKES_FIXED_PATH));
+
+    // An unsafe fix is offered, never as the one to take; nor is it in
+    // fixAll, as above.
+    const Json::Value unsafe = session.response(4)["result"];
+    ASSERT_EQ(unsafe.size(), 1u) << unsafe.toStyledString();
+    EXPECT_EQ(unsafe[0]["title"], "change '30,5' to '5,30'");
+    EXPECT_EQ(unsafe[0]["isPreferred"], false);
+    EXPECT_EQ(edited(mistakes, unsafe[0]["edit"]).find("fpsRange=\"30,5\""), std::string::npos);
+
+    // The levels count as they count for --fix: an ignored warning's fix
+    // is not made.
+    Session quiet =
+            serve({initialize(1, kCapabilities, ",\"initializationOptions\":[\"-Wno-size-list\"]"),
+                   didOpen(mistakes),
+                   request(2, "textDocument/codeAction",
+                           "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                   "\"},\"range\":" + range(0, 0, 0, 0) +
+                                   ",\"context\":{\"diagnostics\":[],\"only\":["
+                                   "\"source.fixAll.vesk\"]}}")});
+    const Json::Value quietFixAll = quiet.response(2)["result"];
+    ASSERT_EQ(quietFixAll.size(), 1u);
+    vesk_test::ProgramRun fixedQuietly =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", "-Wno-size-list", "-"},
+                                  dir.write("quiet.xml", mistakes));
+    EXPECT_EQ(edited(mistakes, quietFixAll[0]["edit"]), fixedQuietly.out);
+    EXPECT_NE(fixedQuietly.out, fixedByTheChecker.out);
 }
 
 TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
@@ -520,8 +555,13 @@ std::vector<Json::Value> framesOf(const std::string& out) {
 
 TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
-    std::string input = "garbage before anything" + framed(initialize()) +
-                        "Content-Length: ten\r\n\r\n{}" + framed("{\"jsonrpc\":\"2.0\",") +
+    // A bad word among the client's settings is told to the client alone:
+    // standard error gets no usage text of it.
+    const std::string settings = ",\"initializationOptions\":[\"-Wbogus\",\"--fix\"]";
+    std::string input = framed(request(9, "textDocument/hover", at(0, 0))) +  // too early
+                        "garbage before anything" + framed(initialize(1, kCapabilities, settings)) +
+                        "X-No-Length: 2\r\n\r\n{}" + "Content-Length: ten\r\n\r\n{}" +
+                        framed("{\"jsonrpc\":\"2.0\",") +
                         "Content-Length: 2\r\nX-Pad: " + std::string(size_t{1} << 20, 'p') +
                         "\r\n\r\n{}" + framed(request(2, "initialize")) +
                         framed(request(3, "unknown/method")) +
@@ -533,12 +573,24 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
     EXPECT_EQ(run.status, 0) << run.err;
     std::vector<int> errors;
     bool published = false;
+    int shown = 0;
     for (const Json::Value& message : framesOf(run.out)) {
         if (message.isMember("error")) errors.push_back(errorOf(message));
+        shown += message["method"] == "window/showMessage" ? 1 : 0;
         published = published || message["method"] == "textDocument/publishDiagnostics";
     }
-    EXPECT_EQ(errors, (std::vector<int>{-32700, -32700, -32700, -32700, -32600, -32601}));
+    EXPECT_EQ(errors,
+              (std::vector<int>{-32002, -32700, -32700, -32700, -32700, -32700, -32600, -32601}));
     EXPECT_TRUE(published);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+    // A message cut short at the end of the input is answered, and ends it.
+    vesk_test::ProgramRun cut = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"--lsp"},
+            dir.write("cut", framed(initialize()) + "Content-Length: 50\r\n\r\n{\"jsonrpc\""));
+    EXPECT_EQ(cut.status, 1);
+    ASSERT_FALSE(framesOf(cut.out).empty());
+    EXPECT_EQ(errorOf(framesOf(cut.out).back()), -32700);
     // Without shutdown, exit is a failure; a bad word on the command line is
     // bad usage.
     EXPECT_EQ(vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp"},
@@ -549,6 +601,150 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
             vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "--fix"}, dir.write("none", ""));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
+}
+
+// Every member of a client's messages, and every message whole, put to
+// every other type of JSON: each is refused or left out, and the server
+// serves on. jsoncpp as the platform builds it aborts where a value is
+// read as a type it is not, so that none of these may ever reach such a
+// read.
+TEST(LanguageServer, EveryMemberOfAnotherTypeIsRefusedOrLeftOut) {
+    const std::string text =
+            "<a>\n<Package name=\"p\" supportedPreviewSizes=\"1x1\" supportedVideoSizes=\"\" "
+            "supportedPictureSizes=\"\" fpsRange=\"5,30\"/>\n<EvictedPackage comingname=\"p\" "
+            "stillname=\"p\"/>\n</a>\n";
+    const std::string doc = "{\"uri\":\"" + std::string(kUri) + "\"}";
+    const std::string pos = "\"position\":{\"line\":1,\"character\":20}";
+    const std::vector<std::string> kMessages = {
+            initialize(1,
+                       "{\"general\":{\"positionEncodings\":[\"utf-8\"]},\"offsetEncoding\":[\"utf-"
+                       "8\"],\"textDocument\":{\"hover\":{\"contentFormat\":[\"markdown\"]},"
+                       "\"completion\":{\"completionItem\":{\"snippetSupport\":true}}},"
+                       "\"workspace\":{\"configuration\":true}}",
+                       ",\"initializationOptions\":{\"arguments\":[\"--strict\"]}"),
+            didOpen(text, 2),
+            change(3, "[{\"range\":" + range(1, 1, 1, 2) +
+                              ",\"text\":\"P\"},{\"text\":" + jsonString(text) + "}]"),
+            request(2, "textDocument/hover", "{\"textDocument\":" + doc + "," + pos + "}"),
+            request(2, "textDocument/completion", "{\"textDocument\":" + doc + "," + pos + "}"),
+            request(2, "textDocument/definition", "{\"textDocument\":" + doc + "," + pos + "}"),
+            request(2, "textDocument/references",
+                    "{\"textDocument\":" + doc + "," + pos +
+                            ",\"context\":{\"includeDeclaration\":true}}"),
+            request(2, "textDocument/documentSymbol", "{\"textDocument\":" + doc + "}"),
+            request(2, "textDocument/codeAction",
+                    "{\"textDocument\":" + doc + ",\"range\":" + range(1, 0, 1, 9) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":[\"quickfix\"]}}"),
+            notification("workspace/didChangeConfiguration",
+                         "{\"settings\":{\"vesk-camprofiles-check\":{\"arguments\":[\"-Wno-"
+                         "size-list\"]}}}"),
+            notification("$/cancelRequest", "{\"id\":2}"),
+            "{\"jsonrpc\":\"2.0\",\"id\":\"vesk-1\",\"result\":[[\"--strict\"]]}",
+            notification("textDocument/didClose", "{\"textDocument\":" + doc + "}"),
+    };
+    const std::vector<Json::Value> kOthers = {Json::Value(),
+                                              Json::Value(-1),
+                                              Json::Value(1.5),
+                                              Json::Value(Json::UInt64(1) << 63),
+                                              Json::Value("x"),
+                                              Json::Value(true),
+                                              Json::Value(Json::arrayValue),
+                                              Json::Value(Json::objectValue),
+                                              parsed("[[],{},null]"),
+                                              parsed("{\"a\":{\"b\":[]}}")};
+    // Each message with the value at path replaced, for every path in it.
+    std::vector<std::string> variants;
+    std::function<void(const Json::Value&, Json::Value*, Json::Value*)> vary =
+            [&](const Json::Value& whole, Json::Value* root, Json::Value* at) {
+                const Json::Value kept = *at;
+                for (const Json::Value& other : kOthers) {
+                    if (other == kept) continue;
+                    *at = other;
+                    variants.push_back(Json::writeString(Json::StreamWriterBuilder(), *root));
+                }
+                *at = kept;
+                if (kept.isObject()) {
+                    for (const std::string& key : kept.getMemberNames()) {
+                        vary(whole, root, &(*at)[key]);
+                    }
+                } else if (kept.isArray()) {
+                    for (Json::ArrayIndex i = 0; i < kept.size(); i++) {
+                        vary(whole, root, &(*at)[i]);
+                    }
+                }
+            };
+    for (const std::string& message : kMessages) {
+        Json::Value root = parsed(message);
+        vary(root, &root, &root);
+    }
+    ASSERT_GT(variants.size(), 1000u);
+    for (const std::string& variant : variants) {
+        SCOPED_TRACE(variant);
+        // The variant first, where initialize may be the one broken, then
+        // the whole session as a client sends it, then a last request.
+        std::vector<std::string> session = {initialize(90), variant};
+        session.insert(session.end(), kMessages.begin() + 1, kMessages.end());
+        session.push_back(request(99, "shutdown"));
+        Session served = serve(session);
+        EXPECT_EQ(served.status, 0);
+        EXPECT_TRUE(served.response(99).isMember("result"));
+        for (const Json::Value& message : served.messages) {
+            EXPECT_NE(errorOf(message), -32603);
+        }
+    }
+}
+
+// Whatever a client sends, and whatever a document holds, a message that
+// tells of it shows it escaped: no control, no character that hides or turns
+// the text round, goes out as it stands.
+TEST(LanguageServer, NothingOfADocumentGoesUnescapedIntoAMessage) {
+    const std::string hostile = "\x1b[2J\x07\xe2\x80\xae\xe2\x80\x8b\r\n";
+    const std::string uri = "file:///work/" + hostile + ".xml";
+    const std::string doc = "{\"uri\":" + jsonString(uri) + "}";
+    const std::string text = "<a>\n<Package name=\"" + hostile + "\"/>\n</a>\n";
+    const std::string input =
+            framed(initialize(1, kCapabilities,
+                              ",\"initializationOptions\":[" + jsonString("-W" + hostile) + "]")) +
+            framed(notification("textDocument/didOpen",
+                                "{\"textDocument\":{\"uri\":" + jsonString(uri) +
+                                        ",\"version\":1,\"text\":" + jsonString(text) + "}}")) +
+            framed(notification("textDocument/didChange",
+                                "{\"textDocument\":" + doc +
+                                        ",\"contentChanges\":[{\"range\":" + jsonString(hostile) +
+                                        ",\"text\":" + jsonString(hostile) + "}]}")) +
+            framed(notification("textDocument/didOpen",
+                                "{\"textDocument\":{\"uri\":" + jsonString(uri) + "}}")) +
+            framed(request(2, jsonString(hostile).substr(1, jsonString(hostile).size() - 2),
+                           "{\"textDocument\":" + doc + "}")) +
+            framed(request(3, "shutdown")) + framed(notification("exit"));
+    vesk_test::TempDir dir;
+    // Where no copy can be written, every check fails, and says so in
+    // window/logMessage, naming the document.
+    vesk_test::ProgramRun run =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp"}, dir.write("in", input), "", "",
+                                  {"TMPDIR=" + dir.path() + "/none"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> told;
+    bool namedTheDocument = false;
+    for (const Json::Value& message : framesOf(run.out)) {
+        const Json::Value& method = message["method"];
+        if (method == "window/logMessage" || method == "window/showMessage") {
+            told.push_back(message["params"]["message"].asString());
+        } else if (message.isMember("error")) {
+            told.push_back(message["error"]["message"].asString());
+        }
+    }
+    for (const std::string& message : told) {
+        SCOPED_TRACE(message);
+        namedTheDocument = namedTheDocument || message.find("\\x1b[2J\\x07") != std::string::npos;
+        for (unsigned char c : message) {
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << static_cast<int>(c);
+        }
+    }
+    // Each of them told: the failed check, the broken change, the open
+    // without a text, the bad word, the unknown method.
+    EXPECT_GE(told.size(), 5u);
+    EXPECT_TRUE(namedTheDocument);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::vector<Diagnostic> profileDiagnostics() {
     list.push_back(duplicate);
 
     Diagnostic misnamed = at(DiagId::misnamed_element, 4, 4, 73, 7, {"package", "Package"});
-    misnamed.fixes = {{{{73, 80, "Package"}, {96, 103, "Package"}}}};
+    // Two fixes, both safe: one fix of the result holds both.
+    misnamed.fixes = {{{{73, 80, "Package"}}}, {{{96, 103, "Package"}}}};
     list.push_back(misnamed);
 
     Diagnostic extra = at(DiagId::extra_attribute, 5, 25, 129, 9, {"extra"});
@@ -75,6 +76,9 @@ std::vector<Diagnostic> profileDiagnostics() {
     // After a two-byte character, where a column of bytes would be one more.
     Diagnostic afterAccent = at(DiagId::extra_attribute, 7, 23, 193, 3, {"[x]"});
     afterAccent.at.byteColumn = 24;
+    // A safe and an unsafe fix of one diagnostic, given out of file order.
+    afterAccent.fixes = {{{{195, 196, ""}}, vesk::Applicability::kUnsafe},
+                         {{{193, 194, ""}}, vesk::Applicability::kSafe}};
     list.push_back(afterAccent);
     return list;
 }
@@ -83,9 +87,9 @@ std::vector<Diagnostic> profileDiagnostics() {
 
 const std::vector<SarifSample>& sarifSamples() {
     static const std::vector<SarifSample> kSamples = {
-            {"profiles.xml", kProfiles, true, profileDiagnostics()},
+            {"/src/device/profiles.xml", kProfiles, true, profileDiagnostics()},
             // Latin-1 bytes: the analysis knows lines and columns, not offsets.
-            {"saved as/\xc3\xbc latin1:1.xml",
+            {"/src/device/saved as/\xc3\xbc latin1:1.xml",
              "<Package name=\"caf\xe9\"/>\n",
              false,
              {at(DiagId::name_character, 1, 15, vesk::kNoOffset, 0,
@@ -95,8 +99,14 @@ const std::vector<SarifSample>& sarifSamples() {
     return kSamples;
 }
 
-vesk::SarifTool sampleTool() {
-    return {"vesk-camprofiles-check", "1.0.0", "file:///usr/share/doc/vesk-camprofiles/README.md"};
+vesk::SarifRun sampleRun() {
+    vesk::SarifRun run;
+    run.tool = {"vesk-camprofiles-check", "1.0.0", "1.0.0",
+                "file:///usr/share/doc/VeskCamProfiles/README.md"};
+    run.root = "/src/device";
+    run.category = "vesk-camprofiles-check/";
+    run.exitCode = 1;
+    return run;
 }
 
 std::string sampleLog(const std::vector<SarifSample>& samples,
@@ -112,7 +122,7 @@ std::string sampleLog(const std::vector<SarifSample>& samples,
     for (size_t i = 0; i < samples.size(); i++) {
         files.push_back({samples[i].path, &sources[i], &diagnostics[i]});
     }
-    return vesk::sarifLog(sampleTool(), files);
+    return vesk::sarifLog(sampleRun(), files);
 }
 
 }  // namespace vesk_test

@@ -20,8 +20,9 @@ struct SarifSample {
 
 const std::vector<SarifSample>& sarifSamples();
 
-// The tool as the samples' logs name it.
-vesk::SarifTool sampleTool();
+// The tool, the source root (/src/device) and the outcome of the run, as the
+// samples' logs name them.
+vesk::SarifRun sampleRun();
 
 // The log of samples, their files as SarifFile rows.
 std::string sampleLog(const std::vector<SarifSample>& samples,

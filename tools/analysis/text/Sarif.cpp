@@ -1,11 +1,13 @@
 #include "text/Sarif.h"
 
-#include <android-base/stringprintf.h>
+#include <json/json.h>
+#include <stdint.h>
 
-#include <memory>
+#include <algorithm>
+#include <map>
 #include <utility>
 
-#include "names/Characters.h"
+#include "ProfileFormat.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
@@ -13,59 +15,38 @@
 
 namespace vesk {
 
+const char kFingerprintKey[] = "ruleElementArguments/v1";
+
 namespace {
 
-// Just enough of a JSON value to build the log in order and print it
-// indented, so that a validator's line numbers point somewhere readable.
-class Json {
-public:
-    static Json object() { return Json(kObject); }
-    static Json array() { return Json(kArray); }
-    static Json string(const std::string& text) { return Json(kLiteral, jsonQuoted(text)); }
-    static Json number(unsigned long long value) { return Json(kLiteral, std::to_string(value)); }
-    static Json boolean(bool value) { return Json(kLiteral, value ? "true" : "false"); }
+// The platform builds jsoncpp without exceptions, where a value used as a
+// kind it is not aborts: values here are only ever built, each as the kind
+// it is made.
 
-    Json& set(const std::string& key, Json value) {
-        mMembers.emplace_back(key, std::move(value));
-        return *this;
+// text with every byte that is no part of well-formed UTF-8 as U+FFFD, so
+// that jsoncpp, which decodes UTF-8 to write \u escapes, never reads past a
+// broken sequence or into the next character.
+Json::Value textValue(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c;
+        i += decodeUtf8(text, i, text.size(), &c);
+        appendUtf8(c == kNotACharacter ? 0xfffd : c, &out);
     }
-    Json& add(Json value) {
-        mMembers.emplace_back("", std::move(value));
-        return *this;
-    }
-    bool empty() const { return mMembers.empty(); }
+    return Json::Value(out);
+}
 
-    void print(std::string* out, size_t depth) const {
-        if (mKind == kLiteral) {
-            *out += mLiteral;
-            return;
-        }
-        *out += mKind == kObject ? '{' : '[';
-        for (size_t i = 0; i < mMembers.size(); i++) {
-            *out += i == 0 ? "\n" : ",\n";
-            out->append(2 * (depth + 1), ' ');
-            if (mKind == kObject) *out += jsonQuoted(mMembers[i].first) + ": ";
-            mMembers[i].second.print(out, depth + 1);
-        }
-        if (!mMembers.empty()) {
-            *out += '\n';
-            out->append(2 * depth, ' ');
-        }
-        *out += mKind == kObject ? '}' : ']';
-    }
+// Json::Value takes no size_t: on LP64 it is unsigned long, which jsoncpp's
+// unsigned long long does not match without a cast.
+Json::Value number(uint64_t value) {
+    return Json::Value(static_cast<Json::UInt64>(value));
+}
 
-private:
-    enum Kind { kObject, kArray, kLiteral };
-    explicit Json(Kind kind, std::string literal = "")
-        : mKind(kind), mLiteral(std::move(literal)) {}
-
-    Kind mKind;
-    std::string mLiteral;
-    std::vector<std::pair<std::string, Json>> mMembers;
-};
-
-Json textOf(const std::string& text) {
-    return Json::object().set("text", Json::string(text));
+Json::Value textOf(const std::string& text) {
+    Json::Value message(Json::objectValue);
+    message["text"] = textValue(text);
+    return message;
 }
 
 const char* sarifLevel(Level level) {
@@ -131,58 +112,86 @@ std::string descriptionOf(const DiagInfo& info) {
     return sentence(text);
 }
 
-Json ruleOf(DiagId id) {
+Json::Value ruleOf(DiagId id) {
     const DiagInfo& info = infoOf(id);
     const bool failsDeviceTest = info.level == Level::kError || info.level == Level::kFatal;
     std::string verdict = info.level == Level::kNote ? ""
                           : failsDeviceTest
                                   ? " The device test of the shipped file fails on it."
                                   : " The device test of the shipped file does not fail on it.";
-    return Json::object()
-            .set("id", Json::string(flagOf(id)))
-            .set("name", Json::string(friendlyName(info.id)))
-            .set("shortDescription", textOf(info.summary))
-            .set("fullDescription", textOf(std::string(info.summary) +
-                                           " Its message: " + descriptionOf(info) + verdict))
-            .set("help", Json::object()
-                                 .set("text", Json::string(helpText(id)))
-                                 .set("markdown", Json::string(helpMarkdown(id))))
-            .set("defaultConfiguration",
-                 Json::object().set("level", Json::string(sarifLevel(info.level))));
+    Json::Value rule(Json::objectValue);
+    rule["id"] = flagOf(id);
+    rule["name"] = friendlyName(info.id);
+    rule["shortDescription"] = textOf(info.summary);
+    rule["fullDescription"] =
+            textOf(std::string(info.summary) + " Its message: " + descriptionOf(info) + verdict);
+    rule["help"]["text"] = textValue(helpText(id));
+    rule["help"]["markdown"] = textValue(helpMarkdown(id));
+    rule["defaultConfiguration"]["level"] = sarifLevel(info.level);
+    return rule;
 }
 
-// The bytes [begin, end) as text; an ill-formed byte becomes U+FFFD when
-// jsonQuoted prints it.
-std::string snippetOf(const std::string& bytes, size_t begin, size_t end) {
-    return bytes.substr(begin, end - begin);
+std::string percentEncoded(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (char c : path) {
+        unsigned char u = static_cast<unsigned char>(c);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[u >> 4];
+            uri += kHex[u & 0xf];
+        }
+    }
+    return uri;
 }
+
+const char kSourceRoot[] = "%SRCROOT%";
+const char kStandardInput[] = "standard input";
 
 struct Artifact {
     const SarifFile* file;
-    std::string uri;
+    SarifUri uri;
     size_t index;
 
-    Json location() const {
-        return Json::object().set("uri", Json::string(uri)).set("index", Json::number(index));
+    // Standard input has no URI; its artifact, by index, says what it is.
+    Json::Value location() const {
+        Json::Value location(Json::objectValue);
+        if (file->path.empty()) {
+            location["description"] = textOf(kStandardInput);
+        } else {
+            location["uri"] = uri.uri;
+            if (uri.underRoot) location["uriBaseId"] = kSourceRoot;
+        }
+        location["index"] = number(index);
+        return location;
     }
     // An offset that lies within the file's text.
     bool holds(size_t offset) const { return file->source->holds(offset); }
 };
 
 // A text region by line and column; with an end, from begin to end.
-Json regionOf(const SourceLocation& begin, const SourceLocation* end) {
-    Json region = Json::object()
-                          .set("startLine", Json::number(begin.line))
-                          .set("startColumn", Json::number(begin.column));
+Json::Value regionOf(const SourceLocation& begin, const SourceLocation* end) {
+    Json::Value region(Json::objectValue);
+    region["startLine"] = number(begin.line);
+    region["startColumn"] = number(begin.column);
     if (end == nullptr) return region;
-    return region.set("endLine", Json::number(end->line))
-            .set("endColumn", Json::number(end->column));
+    region["endLine"] = number(end->line);
+    region["endColumn"] = number(end->column);
+    return region;
 }
 
-Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
-    Json physical = Json::object().set("artifactLocation", artifact.location());
+Json::Value physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+    Json::Value physical(Json::objectValue);
+    physical["artifactLocation"] = artifact.location();
     const SourceLocation& begin = diagnostic.at;
-    if (!artifact.holds(begin.offset)) return physical.set("region", regionOf(begin, nullptr));
+    if (!artifact.holds(begin.offset)) {
+        physical["region"] = regionOf(begin, nullptr);
+        return physical;
+    }
     const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
     size_t from = begin.offset;
@@ -190,9 +199,9 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     // The lines are the analysis' own, so the log and the plain text never
     // disagree.
     const SourceLocation end = source.locate(to);
-    Json region = regionOf(begin, to > from ? &end : nullptr);
-    if (to > from) region.set("snippet", textOf(snippetOf(bytes, from, to)));
-    physical.set("region", std::move(region));
+    Json::Value region = regionOf(begin, to > from ? &end : nullptr);
+    if (to > from) region["snippet"] = textOf(bytes.substr(from, to - from));
+    physical["region"] = std::move(region);
 
     // The whole lines the fault stands on, for a viewer that shows context.
     size_t lineStart = source.lineStart(from);
@@ -202,18 +211,19 @@ Json physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) 
     // SARIF forbids.
     if (from == lineStart && (to == from || to >= lineEnd)) return physical;
     unsigned long lastLine = source.locate(lineEnd).line;
-    Json context = Json::object().set("startLine", Json::number(begin.line));
-    if (lastLine != begin.line) context.set("endLine", Json::number(lastLine));
-    context.set("snippet", textOf(snippetOf(bytes, lineStart, lineEnd)));
-    return physical.set("contextRegion", std::move(context));
+    Json::Value context(Json::objectValue);
+    context["startLine"] = number(begin.line);
+    if (lastLine != begin.line) context["endLine"] = number(lastLine);
+    context["snippet"] = textOf(bytes.substr(lineStart, lineEnd - lineStart));
+    physical["contextRegion"] = std::move(context);
+    return physical;
 }
 
 // "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
 // fix does, for a viewer that offers it.
-std::string fixDescriptionOf(const Fix& fix, const std::string& bytes) {
+std::string fixDescriptionOf(const std::vector<FixIt>& edits, const std::string& bytes) {
     std::string text;
-    for (const FixIt& fixit : fix.edits) {
-        if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
+    for (const FixIt& fixit : edits) {
         std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
         std::string inserted = escaped(fixit.text);
         if (!text.empty()) text += "; ";
@@ -233,177 +243,288 @@ std::string fixDescriptionOf(const Fix& fix, const std::string& bytes) {
     return sentence(text);
 }
 
-// A fix as SARIF has it: the replacement of a region of characters, with
-// the same edit by byte offset for a tool that edits bytes, and whether
-// --fix makes it.
-Json fixOf(const Fix& fix, bool suggestion, const Artifact& artifact) {
+// A fix as SARIF has it: the replacement of regions of characters, each
+// with the same edit by byte offset for a tool that edits bytes, in file
+// order, and whether --fix makes it. Null when no edit lies in the file.
+Json::Value fixOf(std::vector<FixIt> edits, const char* applicability, const Artifact& artifact) {
     const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
-    Json replacements = Json::array();
-    for (const FixIt& fixit : fix.edits) {
-        if (fixit.begin > fixit.end || fixit.end > bytes.size()) continue;
+    edits.erase(std::remove_if(edits.begin(), edits.end(),
+                               [&](const FixIt& fixit) {
+                                   return fixit.begin > fixit.end || fixit.end > bytes.size();
+                               }),
+                edits.end());
+    if (edits.empty()) return Json::Value();
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const FixIt& a, const FixIt& b) { return a.begin < b.begin; });
+    Json::Value replacements(Json::arrayValue);
+    for (const FixIt& fixit : edits) {
         const SourceLocation begin = source.locate(fixit.begin);
         const SourceLocation end = source.locate(fixit.end);
-        Json deleted = regionOf(begin, &end)
-                               .set("byteOffset", Json::number(fixit.begin))
-                               .set("byteLength", Json::number(fixit.end - fixit.begin));
-        replacements.add(Json::object()
-                                 .set("deletedRegion", std::move(deleted))
-                                 .set("insertedContent", textOf(fixit.text)));
+        Json::Value replacement(Json::objectValue);
+        Json::Value& deleted = replacement["deletedRegion"] = regionOf(begin, &end);
+        deleted["byteOffset"] = number(fixit.begin);
+        deleted["byteLength"] = number(fixit.end - fixit.begin);
+        replacement["insertedContent"] = textOf(fixit.text);
+        replacements.append(std::move(replacement));
     }
-    if (replacements.empty()) return replacements;
-    const char* applicability = suggestion                                  ? "suggestion"
-                                : fix.applicability == Applicability::kSafe ? "safe"
-                                                                            : "unsafe";
-    return Json::object()
-            .set("description", textOf(fixDescriptionOf(fix, bytes)))
-            .set("artifactChanges",
-                 Json::array().add(Json::object()
-                                           .set("artifactLocation", artifact.location())
-                                           .set("replacements", std::move(replacements))))
-            .set("properties", Json::object().set("applicability", Json::string(applicability)));
+    Json::Value change(Json::objectValue);
+    change["artifactLocation"] = artifact.location();
+    change["replacements"] = std::move(replacements);
+    Json::Value fix(Json::objectValue);
+    fix["description"] = textOf(fixDescriptionOf(edits, bytes));
+    fix["artifactChanges"].append(std::move(change));
+    fix["properties"]["applicability"] = applicability;
+    return fix;
 }
 
-// The fixes that stand with the diagnostic's own line (shown kOwnLine) or
-// with its note number shown, in order.
-void addFixes(const Diagnostic& diagnostic, size_t shown, const Artifact& artifact, Json* fixes) {
+// SARIF reads a result's fixes as alternatives. The first holds every edit
+// --fix makes for the diagnostic; where some of them are guesses, the next
+// holds every edit --unsafe-fixes makes, marked unsafe; then each note's own
+// suggestion, which no --fix makes.
+Json::Value fixesOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+    std::vector<FixIt> safe;
+    std::vector<FixIt> all;
+    bool guessed = false;
     for (const Fix& fix : diagnostic.fixes) {
-        if (fix.shownWith != shown) continue;
-        Json made = fixOf(fix, false, artifact);
-        if (!made.empty()) fixes->add(std::move(made));
+        all.insert(all.end(), fix.edits.begin(), fix.edits.end());
+        if (fix.applicability == Applicability::kSafe) {
+            safe.insert(safe.end(), fix.edits.begin(), fix.edits.end());
+        } else {
+            guessed = true;
+        }
     }
-    if (shown == kOwnLine) return;
-    for (const Fix& fix : diagnostic.notes[shown].fixes) {
-        Json made = fixOf(fix, true, artifact);
-        if (!made.empty()) fixes->add(std::move(made));
+    Json::Value fixes(Json::arrayValue);
+    auto add = [&](std::vector<FixIt> edits, const char* applicability) {
+        Json::Value fix = fixOf(std::move(edits), applicability, artifact);
+        if (!fix.isNull()) fixes.append(std::move(fix));
+    };
+    add(safe, "safe");
+    if (guessed) add(all, "unsafe");
+    for (const Diagnostic& note : diagnostic.notes) {
+        for (const Fix& fix : note.fixes) add(fix.edits, "suggestion");
     }
+    return fixes;
 }
 
-Json resultOf(const Diagnostic& diagnostic, const Artifact& artifact) {
-    Json result =
-            Json::object()
-                    .set("ruleId", Json::string(flagOf(diagnostic.id)))
-                    .set("ruleIndex", Json::number(static_cast<size_t>(diagnostic.id)))
-                    .set("level", Json::string(sarifLevel(diagnostic.level)))
-                    .set("message", textOf(sentence(messageOf(diagnostic))))
-                    .set("locations",
-                         Json::array().add(Json::object().set(
-                                 "physicalLocation", physicalLocationOf(diagnostic, artifact))));
-    Json related = Json::array();
-    Json fixes = Json::array();
-    const bool editable = artifact.file->source->readable();
-    if (editable) addFixes(diagnostic, kOwnLine, artifact, &fixes);
+// Whether a stands before b in the file, by offset where both have one.
+bool before(const SourceLocation& a, const SourceLocation& b) {
+    if (a.offset != kNoOffset && b.offset != kNoOffset) return a.offset < b.offset;
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+}
+
+// What names an element whatever lines stand above it: its name values
+// ("Package name=com.a"), or, where it has none, its place among the
+// elements of its name ("Package #3").
+std::string identityOf(const std::vector<ScannedElement>& elements, size_t index) {
+    namespace format = android::profile_format;
+    const ScannedElement& element = elements[index];
+    std::string identity = element.name;
+    bool named = false;
+    for (const char* key : {format::kPackageAttributes[format::kName],
+                            format::kEvictedPackageAttributes[format::kComingName],
+                            format::kEvictedPackageAttributes[format::kStillName]}) {
+        if (const ScannedAttribute* attribute = element.attribute(key)) {
+            identity.append(" ").append(key).append("=").append(attribute->value);
+            named = true;
+        }
+    }
+    if (named) return identity;
+    size_t place = 0;
+    for (size_t i = 0; i <= index; i++) place += elements[i].name == element.name ? 1 : 0;
+    return identity + " #" + std::to_string(place);
+}
+
+// The element a diagnostic stands in: the last to start at or before it.
+// Empty for one before every element, which is of the file as a whole.
+std::string elementOf(const Diagnostic& diagnostic, const std::vector<ScannedElement>* elements) {
+    if (elements == nullptr) return "";
+    size_t found = elements->size();
+    for (size_t i = 0; i < elements->size() && !before(diagnostic.at, (*elements)[i].at); i++) {
+        found = i;
+    }
+    return found == elements->size() ? "" : identityOf(*elements, found);
+}
+
+// 64-bit FNV-1a: the same on every host, so a fingerprint made on one
+// build machine matches the next one's.
+uint64_t hashOf(const std::string& text) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The rule, the element and the arguments, each field ended by a byte no
+// text of a fingerprint holds where it is: never a line or a column.
+std::string fingerprintText(const Diagnostic& diagnostic, const std::string& element) {
+    std::string text = flagOf(diagnostic.id) + '\x1e' + element + '\x1e';
+    for (const DiagArg& arg : diagnostic.args) {
+        text += static_cast<char>('0' + static_cast<int>(arg.kind));
+        if (arg.kind == ArgKind::kText) {
+            text += arg.text;
+        } else if (arg.kind == ArgKind::kList) {
+            for (const std::string& item : arg.items) text += item + '\x1f';
+        } else {
+            text += std::to_string(arg.number);
+        }
+        text += '\x1e';
+    }
+    return text;
+}
+
+// "0123456789abcdef:1": the hash, and which result of the file with that
+// hash this one is, so that two alike results keep two fingerprints.
+std::string fingerprintOf(const std::string& text, std::map<std::string, size_t>* seen) {
+    static const char kHex[] = "0123456789abcdef";
+    uint64_t hash = hashOf(text);
+    std::string hex(16, '0');
+    for (size_t i = 16; i-- > 0; hash >>= 4) hex[i] = kHex[hash & 0xf];
+    return hex + ":" + std::to_string(++(*seen)[text]);
+}
+
+Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
+                     std::map<std::string, size_t>* seen) {
+    Json::Value result(Json::objectValue);
+    result["ruleId"] = flagOf(diagnostic.id);
+    result["ruleIndex"] = number(static_cast<size_t>(diagnostic.id));
+    result["level"] = sarifLevel(diagnostic.level);
+    result["message"] = textOf(sentence(messageOf(diagnostic)));
+    Json::Value location(Json::objectValue);
+    location["physicalLocation"] = physicalLocationOf(diagnostic, artifact);
+    result["locations"].append(std::move(location));
+    result["partialFingerprints"][kFingerprintKey] = fingerprintOf(
+            fingerprintText(diagnostic, elementOf(diagnostic, artifact.file->elements)), seen);
     for (size_t i = 0; i < diagnostic.notes.size(); i++) {
         const Diagnostic& note = diagnostic.notes[i];
-        related.add(Json::object()
-                            .set("id", Json::number(i + 1))
-                            .set("physicalLocation", physicalLocationOf(note, artifact))
-                            .set("message", textOf(sentence(messageOf(note))))
-                            .set("properties",
-                                 Json::object().set("ruleId", Json::string(flagOf(note.id)))));
-        if (editable) addFixes(diagnostic, i, artifact, &fixes);
+        Json::Value related(Json::objectValue);
+        related["id"] = number(i + 1);
+        related["physicalLocation"] = physicalLocationOf(note, artifact);
+        related["message"] = textOf(sentence(messageOf(note)));
+        related["properties"]["ruleId"] = flagOf(note.id);
+        result["relatedLocations"].append(std::move(related));
     }
-    if (!related.empty()) result.set("relatedLocations", std::move(related));
-    if (!fixes.empty()) result.set("fixes", std::move(fixes));
+    if (artifact.file->source->readable()) {
+        Json::Value fixes = fixesOf(diagnostic, artifact);
+        if (!fixes.empty()) result["fixes"] = std::move(fixes);
+    }
     return result;
+}
+
+Json::Value notificationOf(const SarifNotification& notification, const std::string& root,
+                           const std::vector<Artifact>& artifacts) {
+    Json::Value made(Json::objectValue);
+    made["level"] = sarifLevel(notification.level);
+    made["message"] = textOf(sentence(notification.text));
+    if (!notification.priority.empty()) made["properties"]["priority"] = notification.priority;
+    if (notification.path.empty()) return made;
+    Json::Value physical(Json::objectValue);
+    auto known = std::find_if(artifacts.begin(), artifacts.end(), [&](const Artifact& artifact) {
+        return artifact.file->path == notification.path;
+    });
+    if (known != artifacts.end()) {
+        physical["artifactLocation"] = known->location();
+    } else {
+        SarifUri uri = sarifUriOf(notification.path, root);
+        physical["artifactLocation"]["uri"] = uri.uri;
+        if (uri.underRoot) physical["artifactLocation"]["uriBaseId"] = kSourceRoot;
+    }
+    Json::Value location(Json::objectValue);
+    location["physicalLocation"] = std::move(physical);
+    made["locations"].append(std::move(location));
+    return made;
 }
 
 }  // namespace
 
-std::string sarifLog(const SarifTool& tool, const std::vector<SarifFile>& files) {
-    Json rules = Json::array();
-    for (DiagId id : allDiagnostics()) rules.add(ruleOf(id));
-    Json driver = Json::object().set("name", Json::string(tool.name));
-    if (!tool.version.empty()) driver.set("version", Json::string(tool.version));
-    if (!tool.informationUri.empty())
-        driver.set("informationUri", Json::string(tool.informationUri));
-    driver.set("rules", std::move(rules));
+std::string sarifLog(const SarifRun& run, const std::vector<SarifFile>& files) {
+    Json::Value driver(Json::objectValue);
+    driver["name"] = run.tool.name;
+    if (!run.tool.version.empty()) driver["version"] = run.tool.version;
+    if (!run.tool.semanticVersion.empty()) driver["semanticVersion"] = run.tool.semanticVersion;
+    if (!run.tool.informationUri.empty()) driver["informationUri"] = run.tool.informationUri;
+    driver["rules"] = Json::Value(Json::arrayValue);
+    for (DiagId id : allDiagnostics()) driver["rules"].append(ruleOf(id));
 
-    Json artifacts = Json::array();
-    Json results = Json::array();
+    std::vector<Artifact> artifacts;
+    Json::Value artifactList(Json::arrayValue);
     for (size_t i = 0; i < files.size(); i++) {
         const SarifFile& file = files[i];
-        Artifact artifact{&file, uriOf(file.path), i};
-        Json entry = Json::object().set("location",
-                                        Json::object().set("uri", Json::string(artifact.uri)));
-        entry.set("length", Json::number(file.source->size()));
-        entry.set("mimeType", Json::string("application/xml"));
-        if (file.source->readable()) entry.set("encoding", Json::string("UTF-8"));
-        artifacts.add(std::move(entry));
-        for (const Diagnostic& diagnostic : *file.diagnostics) {
-            if (diagnostic.level == Level::kIgnored) continue;
-            results.add(resultOf(diagnostic, artifact));
-        }
-    }
-    Json run = Json::object()
-                       .set("tool", Json::object().set("driver", std::move(driver)))
-                       .set("artifacts", std::move(artifacts))
-                       .set("results", std::move(results))
-                       .set("columnKind", Json::string("unicodeCodePoints"));
-    Json log =
-            Json::object()
-                    .set("$schema", Json::string("https://json.schemastore.org/sarif-2.1.0.json"))
-                    .set("version", Json::string("2.1.0"))
-                    .set("runs", Json::array().add(std::move(run)));
-    std::string out;
-    log.print(&out, 0);
-    return out + "\n";
-}
-
-std::string uriOf(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = !path.empty() && path[0] == '/' ? "file://" : "";
-    for (char c : path) {
-        unsigned char u = static_cast<unsigned char>(c);
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            uri += c;
+        artifacts.push_back({&file, sarifUriOf(file.path, run.root), i});
+        Json::Value entry(Json::objectValue);
+        Json::Value location = artifacts.back().location();
+        location.removeMember("index");
+        if (file.path.empty()) {
+            entry["description"] = textOf(kStandardInput);
         } else {
-            uri += '%';
-            uri += kHex[u >> 4];
-            uri += kHex[u & 0xf];
+            entry["location"] = std::move(location);
+        }
+        entry["length"] = number(file.source->size());
+        entry["mimeType"] = "application/xml";
+        if (file.source->readable()) entry["encoding"] = "UTF-8";
+        artifactList.append(std::move(entry));
+    }
+    Json::Value results(Json::arrayValue);
+    for (const Artifact& artifact : artifacts) {
+        std::map<std::string, size_t> seen;
+        for (const Diagnostic& diagnostic : *artifact.file->diagnostics) {
+            if (diagnostic.level == Level::kIgnored) continue;
+            results.append(resultOf(diagnostic, artifact, &seen));
         }
     }
-    return uri;
+
+    Json::Value invocation(Json::objectValue);
+    // A run that reports faults in the files it checked still did its work;
+    // one that could not read or analyse a file did not.
+    invocation["executionSuccessful"] = run.exitCode != 2;
+    invocation["exitCode"] = run.exitCode;
+    for (const SarifNotification& notification : run.notifications) {
+        invocation["toolExecutionNotifications"].append(
+                notificationOf(notification, run.root, artifacts));
+    }
+
+    Json::Value out(Json::objectValue);
+    out["tool"]["driver"] = std::move(driver);
+    out["invocations"].append(std::move(invocation));
+    out["automationDetails"]["id"] = run.category;
+    out["originalUriBaseIds"][kSourceRoot]["uri"] = fileUriOf(run.root, true);
+    out["artifacts"] = std::move(artifactList);
+    out["results"] = std::move(results);
+    out["columnKind"] = "unicodeCodePoints";
+    Json::Value log(Json::objectValue);
+    log["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
+    log["version"] = "2.1.0";
+    log["runs"].append(std::move(out));
+
+    Json::StreamWriterBuilder writer;
+    // Indented, so that a validator's line numbers point somewhere readable;
+    // members in jsoncpp's order of keys, so that the same run writes the
+    // same bytes; every character past ASCII as \u, so that the log is the
+    // same to a reader whatever encoding it assumes.
+    writer["indentation"] = "  ";
+    writer["commentStyle"] = "None";
+    writer["emitUTF8"] = false;
+    writer["enableYAMLCompatibility"] = false;
+    writer["dropNullPlaceholders"] = false;
+    return Json::writeString(writer, log) + "\n";
 }
 
-std::string jsonQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size();) {
-        uint32_t c;
-        size_t length = decodeUtf8(text, i, text.size(), &c);
-        i += length;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\r':
-                out += "\\r";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            case kNotACharacter:
-                out += "\\ufffd";
-                continue;
-        }
-        // Controls, and the two line separators that some JSON readers
-        // (JavaScript's before 2019) take as line ends.
-        if (appearanceOf(c) == Appearance::kControl ||
-            appearanceOf(c) == Appearance::kLineSeparator) {
-            out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(c));
-            continue;
-        }
-        appendUtf8(c, &out);
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a path and the root it may lie under
+SarifUri sarifUriOf(const std::string& path, const std::string& root) {
+    std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+    if (!prefix.empty() && path.size() > prefix.size() &&
+        path.compare(0, prefix.size(), prefix) == 0) {
+        return {percentEncoded(path.substr(prefix.size())), true};
     }
-    return out + "\"";
+    return {fileUriOf(path), false};
+}
+
+std::string fileUriOf(const std::string& path, bool directory) {
+    std::string uri = "file://" + percentEncoded(path);
+    if (directory && (uri.empty() || uri.back() != '/')) uri += '/';
+    return uri;
 }
 
 }  // namespace vesk
