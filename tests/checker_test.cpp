@@ -202,17 +202,18 @@ TEST_F(Checker, ReportsEveryRejectedElementWithItsCounts) {
               path + ": 2 Package elements, 1 record; 2 EvictedPackage elements, 1 record\n");
     EXPECT_EQ(run.err,
               prefixed(path,
-                       {"3:99: error: rejected Package: [createPackageProfiles] unknown Package "
-                        "fpsRange[60,60] is not support",
-                        "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
-                        "20,20 24,24 5,30 30,30, not '60,60'",
-                        // A rejected element's other faults are named in the same run.
+                       {// A rejected element's other faults are named in the same run, all
+                        // in file order.
                         "3:23: warning: supportedPreviewSizes 'a' is not a comma-separated list "
                         "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "3:49: warning: supportedVideoSizes 'b' is not a comma-separated list of "
                         "WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "3:73: warning: supportedPictureSizes 'c' is not a comma-separated list "
                         "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
+                        "3:99: error: rejected Package: [createPackageProfiles] unknown Package "
+                        "fpsRange[60,60] is not support",
+                        "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
+                        "20,20 24,24 5,30 30,30, not '60,60'",
                         "6:17: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
                         "unknown Package atts[0]:stillname atts[2]:comingname",
                         "6:17: note: the first attribute must be 'comingname', not 'stillname'"}));
@@ -268,7 +269,9 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
     std::string path = write(content);
     ToolRun run = check({path, "-q"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+    // In file order, after the name's own error at 3:10.
+    const size_t second = run.err.find('\n') + 1;
+    EXPECT_EQ(run.err.substr(second, run.err.find('\n', second) - second),
               path + ":3:23: error: rejected Package: [createPackageProfiles] unknown Package "
                      "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
                      "atts[6]:supportedPictureSizes atts[8]:fpsRange");

@@ -154,7 +154,8 @@ class Render : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
     const RenderCase& c = GetParam();
-    const vesk::SourceBuffer source(c.content, c.readable);
+    const vesk::SourceBuffer source(
+            c.content, c.readable ? vesk::TextEncoding::kUtf8 : vesk::TextEncoding::kOther);
     vesk::RenderOptions options;
     options.sourceWidth = c.width;
     EXPECT_EQ(vesk::renderDiagnostic(at(c.diagnostic, c.level), source, "p.xml", options),
@@ -162,6 +163,23 @@ TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Render, ::testing::ValuesIn(renderCases()));
+
+// An ISO-8859-1 line is shown as the terminal reads text, in UTF-8, the
+// caret under its character: every byte is one, as 0xBB is, which in UTF-8
+// would continue one.
+TEST(Render, ShowsAnIso88591LineInUtf8) {
+    const std::string content = "<b c=\"caf\xe9 \xbb & y\"/>\n";
+    const vesk::SourceBuffer latin1(content, vesk::TextEncoding::kLatin1);
+    const vesk::SourceLocation place = latin1.locate(content.find('&'));
+    EXPECT_EQ(place.column, 14u);
+    EXPECT_EQ(vesk::renderDiagnostic(at(diagnostic(DiagId::note_raw_ampersand, 1, place.column,
+                                                   place.offset, 1, {}),
+                                        Level::kNote),
+                                     latin1, "p.xml", {}),
+              "p.xml:1:14: note: this '&' starts no entity; write '&amp;' for the character\n"
+              "<b c=\"caf\xc3\xa9 \xc2\xbb & y\"/>\n" +
+                      spaces(13) + "^\n");
+}
 
 TEST(Render, GivesEachNoteItsOwnLine) {
     std::string content = "<Package name=\"com.a\"/>\n<Package name=\"com.a\"/>\n";

@@ -89,10 +89,16 @@ std::string hexOf(uint32_t value, bool codePoint) {
     return codePoint ? StringPrintf("<U+%04X>", shown) : StringPrintf("<%02x>", shown);
 }
 
-Cell cellAt(const std::string& bytes, size_t i, size_t end, size_t column) {
+Cell cellAt(const SourceBuffer& source, size_t i, size_t end, size_t column) {
+    const std::string& bytes = source.bytes();
     uint32_t c;
-    size_t length = decodeUtf8(bytes, i, end, &c);
+    size_t length = source.characterAt(i, end, &c);
     Cell cell{i, i + length, column, 1, bytes.substr(i, length)};
+    // The terminal takes UTF-8, whatever the file's encoding.
+    if (!source.readable() && c != kNotACharacter) {
+        cell.shown.clear();
+        appendUtf8(c, &cell.shown);
+    }
     if (c == '\t') {
         cell.width = kTabStop - column % kTabStop;
         cell.shown.assign(cell.width, ' ');
@@ -148,10 +154,6 @@ struct SourceLine {
     }
 };
 
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
-
 // The line that holds offset, or, on a line longer than reach bytes either
 // side, the part of it within reach: a window shows no more, and a file of
 // one long line must not cost its whole length for every diagnostic on it.
@@ -168,14 +170,14 @@ SourceLine lineAt(const SourceBuffer& source, size_t offset, Reach reach) {
     // Each end is looked for within reach only: beyond it the line is cut.
     const size_t back = reach.before > 0 && offset > reach.before ? offset - reach.before : 0;
     line.start = std::max(source.lineStart(offset), back);
-    while (line.start < offset && isContinuation(bytes[line.start])) line.start++;
+    while (line.start < offset && !source.startsCharacter(line.start)) line.start++;
     const size_t ahead =
             reach.after > 0 ? std::min(bytes.size(), offset + reach.after) : bytes.size();
     size_t end = std::min(source.lineEnd(offset), std::max(ahead, offset));
-    while (end > offset && end < bytes.size() && isContinuation(bytes[end])) end--;
+    while (end > offset && end < bytes.size() && !source.startsCharacter(end)) end--;
     line.contentEnd = end;
     for (size_t i = line.start; i < end;) {
-        line.cells.push_back(cellAt(bytes, i, end, line.width));
+        line.cells.push_back(cellAt(source, i, end, line.width));
         line.width += line.cells.back().width;
         i = line.cells.back().end;
     }
@@ -303,7 +305,7 @@ std::vector<ShownEdit> editsShownWith(const Diagnostic& diagnostic, size_t shown
 
 std::string excerptShown(const Diagnostic& which, std::vector<ShownEdit> edits,
                          const SourceBuffer& source, const RenderOptions& options) {
-    if (!options.showSource || !source.holds(which.at.offset)) return "";
+    if (!options.showSource || !source.shows(which.at.offset)) return "";
     return excerptOf(which.at, which.length, std::move(edits), source, options);
 }
 
