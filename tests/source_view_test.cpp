@@ -208,6 +208,19 @@ TEST(Render, GivesEachNoteItsOwnLine) {
               "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
 }
 
+// Attributes put in order across a line break: the edit runs on past the
+// line, and still shows, marked to the line's end, its text whole.
+TEST(Render, ShowsAFixThatRunsOnToTheNextLine) {
+    const std::string content = "<P b=\"2\" a=\"1\"\n  c=\"3\"/>\n";
+    Diagnostic d = diagnostic(DiagId::note_wrong_attribute, 1, 4, 3, 1,
+                              {vesk::DiagArg::of(vesk::ArgKind::kNumber, 0), "a", "b"},
+                              {{3, 23, "a=\"1\" b=\"2\"\n  c=\"3\""}});
+    const vesk::SourceBuffer file(content);
+    EXPECT_EQ(vesk::sourceExcerpt(d, file, {}), "<P b=\"2\" a=\"1\"\n" + spaces(3) +
+                                                        "^~~~~~~~~~~\n" + spaces(3) +
+                                                        "a=\"1\" b=\"2\"\\n  c=\"3\"\n");
+}
+
 // A fix shows under the line of the note that names the fault it mends, and
 // a guess says there that --fix leaves it.
 TEST(Render, ShowsAFixUnderTheNoteThatNamesItsFault) {

@@ -245,12 +245,14 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
     size_t unsafeAt = std::string::npos;  // where the first hint of an unsafe fix stands
     for (const ShownEdit& shownEdit : edits) {
         const FixIt& fixit = *shownEdit.edit;
-        if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin ||
-            fixit.end > line.contentEnd) {
+        if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin) {
             continue;
         }
+        // An edit that runs on to later lines (attributes put in order
+        // across a line break) is marked to the end of this one, and its
+        // text shown whole, its line breaks escaped, as the fix-it line has it.
         size_t from = line.columnAt(fixit.begin);
-        mark(&marks, from, line.columnAfter(fixit.end), '~');
+        mark(&marks, from, line.columnAfter(std::min(fixit.end, line.contentEnd)), '~');
         if (fixit.text.empty() || from < first || from >= last) continue;
         size_t hintAt = from - first;
         size_t gap = hints.empty() ? 0 : 1;
