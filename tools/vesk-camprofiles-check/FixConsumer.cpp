@@ -4,7 +4,10 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Consumer.h"
 #include "Output.h"
@@ -29,6 +32,27 @@ std::string diffName(const std::string& file) {
         }
     }
     return file.substr(file.find_first_not_of('/'));
+}
+
+// What --fix changed, as ruff --fix names it: how many fixes, then how many
+// of each diagnostic, in the order first made.
+std::string fixedSummary(const std::string& file, const std::vector<DiagId>& made) {
+    std::vector<std::pair<DiagId, size_t>> counts;
+    for (DiagId id : made) {
+        auto same =
+                std::find_if(counts.begin(), counts.end(),
+                             [id](const std::pair<DiagId, size_t>& c) { return c.first == id; });
+        if (same == counts.end()) {
+            counts.emplace_back(id, 1);
+        } else {
+            same->second++;
+        }
+    }
+    std::string text = textOf<TextId::fixed_summary>(made.size(), shownName(file)) + "\n";
+    for (const auto& [id, count] : counts) {
+        text += textOf<TextId::fixed_kind>(count, flagOf(id)) + "\n";
+    }
+    return text;
 }
 
 class FixConsumer : public Consumer {
@@ -59,6 +83,9 @@ public:
         // as it stands.
         const LoadedFile& reported = mOptions.fixDiff ? checked.given() : checked.fixed();
         int status = printPlainReport(mOptions, file, reported, !outputIsTaken);
+        if (!mOptions.fixDiff && fix.fixable && !fix.made.empty()) {
+            printDiagnostic(fixedSummary(file, fix.made));
+        }
         if (fix.unsafeLeft > 0) {
             printProblem(textOf<TextId::unsafe_fixes_left>(shownName(file), fix.unsafeLeft));
         }
