@@ -637,8 +637,8 @@ TEST(CheckerUsage, HelpVersionAndBadUsage) {
         ToolRun run = check(bad.args);
         EXPECT_EQ(run.status, 2) << bad.problem;
         EXPECT_EQ(run.out, "") << bad.problem;
-        EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: " + bad.problem + "\n\nusage: ", 0), 0u)
-                << run.err;
+        EXPECT_EQ(run.err, "vesk-camprofiles-check: " + bad.problem +
+                                   "\nTry 'vesk-camprofiles-check --help' for more information.\n");
     }
 }
 

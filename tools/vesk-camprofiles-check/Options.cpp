@@ -69,8 +69,11 @@ namespace {
 
 const char kProgram[] = "vesk-camprofiles-check";
 
+// The problem on one line and where the options are told, as GNU tools
+// say it: the whole help would bury the one line that matters.
 int usageError(const std::string& problem) {
-    std::string text = std::string(kProgram) + ": " + problem + "\n\n" + kCheckerUsage;
+    std::string text = std::string(kProgram) + ": " + problem + "\nTry '" + kProgram +
+                       " --help' for more information.\n";
     (void)fwrite(text.data(), 1, text.size(), stderr);
     return 2;
 }
