@@ -117,7 +117,9 @@ TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
     EXPECT_EQ(run.err,
               "I/VeskZuvCamProfiles: [createPackageProfiles] packagename [com.a], "
               "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
-              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n");
+              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n"
+              // The line a device logs when camera code asks, before the answer.
+              "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n");
     EXPECT_EQ(run.out, path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 "
                               "records\n"
                               "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
