@@ -127,13 +127,16 @@ const std::vector<RenderCase>& renderCases() {
              "[-Wextra-attribute]\n"
              "<A b=\"1\"/>\n" +
                      spaces(3) + "^~~~~\n"},
-            {"a long line is a window that starts after a wide character, not inside it",
+            {"a long line is a window that starts after a wide character, not inside it, and shows "
+             "its cuts",
              longLine(), diagnostic(DiagId::extra_attribute, 1, 200, 201, 3, {"XYZ"}),
              Level::kWarning, true, 40,
              "p.xml:1:200: warning: attribute 'XYZ' after the required ones is ignored "
-             "[-Wextra-attribute]\n" +
-                     std::string(31, 'b') + "XYZ" + std::string(6, 'c') + "\n" + spaces(31) +
-                     "^~~\n"},
+             // An ellipsis at each cut, in the place of the character there.
+             "[-Wextra-attribute]\n"
+             "\xe2\x80\xa6" +
+                     std::string(30, 'b') + "XYZ" + std::string(5, 'c') + "\xe2\x80\xa6\n" +
+                     spaces(31) + "^~~\n"},
             {"a fault at the end of a line puts the caret past it", "<Packages>\n",
              diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}), Level::kError,
              true, 160,
@@ -417,7 +420,20 @@ TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
                 const std::string& shown = lines[1];
                 const std::string& caret = lines[2];
                 EXPECT_TRUE(wellFormed(shown)) << offset << " " << length << " " << width;
-                EXPECT_NE(full[1].find(shown), std::string::npos) << offset << " " << width;
+                // An ellipsis stands for a cut character; the rest is a
+                // piece of the whole.
+                std::string piece = shown;
+                const std::string ellipsis = "\xe2\x80\xa6";
+                if (piece.rfind(ellipsis, 0) == 0) {
+                    piece.erase(0, ellipsis.size());
+                    piece.erase(0, piece.find_first_not_of(' '));
+                }
+                const size_t end = piece.find_last_not_of(' ');
+                if (end != std::string::npos && end + 1 >= ellipsis.size() &&
+                    piece.compare(end + 1 - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+                    piece.erase(end + 1 - ellipsis.size());
+                }
+                EXPECT_NE(full[1].find(piece), std::string::npos) << offset << " " << width;
                 EXPECT_EQ(std::count(caret.begin(), caret.end(), '^'), 1) << offset << " " << width;
                 EXPECT_EQ(caret.find_first_not_of(" ^~"), std::string::npos) << offset;
                 EXPECT_LE(caret.size(), width + 1) << offset << " " << width;

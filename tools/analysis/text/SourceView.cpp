@@ -223,7 +223,7 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
         first = std::min(first, line.width - width);
     }
     size_t last = width == 0 ? line.width : first + width;
-    std::string shown;
+    std::vector<const Cell*> inWindow;
     bool started = false;
     for (const Cell& cell : line.cells) {
         if (!started && cell.column >= first) {
@@ -231,9 +231,26 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
             first = cell.column;
             last = width == 0 ? line.width : first + width;
         }
-        if (started && cell.column + cell.width <= last) shown += cell.shown;
+        if (started && cell.column + cell.width <= last) inWindow.push_back(&cell);
     }
     if (!started) first = std::min(first, caret);
+    // A cut shows, as an ellipsis in the place of the character at it, where
+    // that is not the one at the caret: a reader must not take the piece
+    // for the whole line.
+    const bool cutBefore = !inWindow.empty() && inWindow.front()->begin > source.lineStart(offset);
+    const bool cutAfter = !inWindow.empty() && (inWindow.back()->end < line.contentEnd ||
+                                                line.contentEnd < source.lineEnd(offset));
+    std::string shown;
+    for (size_t i = 0; i < inWindow.size(); i++) {
+        const Cell& cell = *inWindow[i];
+        const bool atCut = (i == 0 && cutBefore && cell.column + cell.width <= caret) ||
+                           (i + 1 == inWindow.size() && cutAfter && cell.column > caret);
+        if (atCut && cell.width > 0) {
+            shown += "\u2026" + std::string(cell.width - 1, ' ');
+        } else {
+            shown += cell.shown;
+        }
+    }
 
     std::string marks;
     mark(&marks, caret, caret + 1, '^');
