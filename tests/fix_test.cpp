@@ -430,6 +430,21 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
     const std::string relative = path.substr(1);
     EXPECT_EQ(elsewhere.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
             << elsewhere.out;
+
+    // A relative path is named as it lies, without "." or "..": from the
+    // working directory below it, else from the root, where patch -p1 takes
+    // it from.
+    dir.write("a/keep", "");
+    ToolRun dotted = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "./a/../in.xml"},
+                                           "", dir.path());
+    EXPECT_EQ(dotted.out.rfind("--- a/in.xml\n+++ b/in.xml\n", 0), 0u) << dotted.out;
+    ToolRun beside = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "../in.xml"}, "",
+                                           dir.path() + "/a");
+    EXPECT_EQ(beside.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
+            << beside.out;
+    const std::string patchFile = dir.write("fix.diff", beside.out);
+    const std::string apply = "patch -s -p1 --dry-run -d / -i '" + patchFile + "'";
+    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;  // NOLINT(cert-env33-c)
 }
 
 // A file whose lines end in CR alone: the fix-it line and the SARIF fix
