@@ -23,6 +23,21 @@ inline constexpr char kVendorPath[] = "/vendor/etc/vesk_camprofiles.xml";
 inline constexpr char kPackageElement[] = "Package";
 inline constexpr char kEvictedPackageElement[] = "EvictedPackage";
 
+// The library's log tag, and the line it logs at info priority when a
+// lookup finds a record: the kind of record, its slot from 1 and the number
+// of slots. The checker prints the same line beside its answer, so that a
+// device's log and the checker's read the same.
+inline constexpr char kLogTag[] = "VeskZuvCamProfiles";
+#define VESK_SELECTED_RECORD_FORMAT "select appropriate %s [%zu/%zu]"
+inline constexpr char kPackageRecords[] = "PackageProfiles";
+inline constexpr char kEvictedPackageRecords[] = "EvictedPackageProfiles";
+
+constexpr bool sameText(const char* a, const char* b) {
+    size_t i = 0;
+    while (a[i] != '\0' && a[i] == b[i]) i++;
+    return a[i] == b[i];
+}
+
 // Attribute names in the order an element must start with; positions past
 // these are ignored by the loader.
 enum PackageAttribute : size_t {

@@ -392,6 +392,8 @@ void loadStartElement(void* userData, const char* name, const char** atts) {
     }
 }
 
+static_assert(format::sameText(LOG_TAG, format::kLogTag), "the tag the checker prints");
+
 namespace {
 
 // Positions in the line count null slots, so they match the element's place
@@ -402,7 +404,7 @@ Record* findFirst(const char* recordKind, const Vector<Record*>& slots, char (Re
     const size_t count = slots.size();
     const size_t i = format::findFirstSlot(slots, key, name);
     if (i == count) return nullptr;
-    ALOGI("select appropriate %s [%zu/%zu]", recordKind, i + 1, count);
+    ALOGI(VESK_SELECTED_RECORD_FORMAT, recordKind, i + 1, count);
     return slots[i];
 }
 
@@ -426,15 +428,15 @@ Record* findFirst(const char* recordKind, const Vector<Record*>& slots, char (Re
         const String8& packageName) {
     VeskZuvCamProfiles* profiles = getInstance();
     if (profiles == nullptr) return nullptr;
-    return findFirst("PackageProfiles", profiles->mPackageProfiles, &PackageProfiles::packageName,
-                     packageName.c_str());
+    return findFirst(format::kPackageRecords, profiles->mPackageProfiles,
+                     &PackageProfiles::packageName, packageName.c_str());
 }
 
 /*static*/ VeskZuvCamProfiles::EvictedPackageProfiles*
 VeskZuvCamProfiles::getEvictedPackageProfiles(const String8& comingName) {
     VeskZuvCamProfiles* profiles = getInstance();
     if (profiles == nullptr) return nullptr;
-    return findFirst("EvictedPackageProfiles", profiles->mEvictedPackageProfiles,
+    return findFirst(format::kEvictedPackageRecords, profiles->mEvictedPackageProfiles,
                      &EvictedPackageProfiles::comingPackageName, comingName.c_str());
 }
 

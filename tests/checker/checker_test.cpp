@@ -128,7 +128,9 @@ TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
     EXPECT_EQ(run.err,
               "I/VeskZuvCamProfiles: [createPackageProfiles] packagename [com.a], "
               "supportedPreviewSizes:[1920x1080] supportedVideoSizes:[1280x720] "
-              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n");
+              "supportedPictureSizes:[4000x3000] fpsRange[5,30]\n"
+              // The line a device logs when camera code asks, before the answer.
+              "I/VeskZuvCamProfiles: select appropriate PackageProfiles [1/1]\n");
     EXPECT_EQ(run.out, path + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 "
                               "records\n"
                               "lookup com.a: Package [1/1] supportedPreviewSizes [1920x1080] "
@@ -213,17 +215,18 @@ TEST_F(Checker, ReportsEveryRejectedElementWithItsCounts) {
               path + ": 2 Package elements, 1 record; 2 EvictedPackage elements, 1 record\n");
     EXPECT_EQ(run.err,
               prefixed(path,
-                       {"3:99: error: rejected Package: [createPackageProfiles] unknown Package "
-                        "fpsRange[60,60] is not support",
-                        "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
-                        "20,20 24,24 5,30 30,30, not '60,60'",
-                        // A rejected element's other faults are named in the same run.
+                       {// A rejected element's other faults are named in the same run, all
+                        // in file order.
                         "3:23: warning: supportedPreviewSizes 'a' is not a comma-separated list "
                         "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "3:49: warning: supportedVideoSizes 'b' is not a comma-separated list of "
                         "WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "3:73: warning: supportedPictureSizes 'c' is not a comma-separated list "
                         "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
+                        "3:99: error: rejected Package: [createPackageProfiles] unknown Package "
+                        "fpsRange[60,60] is not support",
+                        "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
+                        "20,20 24,24 5,30 30,30, not '60,60'",
                         "6:17: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
                         "unknown Package atts[0]:stillname atts[2]:comingname",
                         "6:17: note: the first attribute must be 'comingname', not 'stillname'"}));
@@ -279,7 +282,9 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
     std::string path = write(content);
     ToolRun run = check({path, "-q"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+    // In file order, after the name's own error at 3:10.
+    const size_t second = run.err.find('\n') + 1;
+    EXPECT_EQ(run.err.substr(second, run.err.find('\n', second) - second),
               path + ":3:23: error: rejected Package: [createPackageProfiles] unknown Package "
                      "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
                      "atts[6]:supportedPictureSizes atts[8]:fpsRange");
@@ -794,8 +799,8 @@ TEST(CheckerUsage, HelpVersionAndBadUsage) {
         ToolRun run = check(bad.args);
         EXPECT_EQ(run.status, 2) << bad.problem;
         EXPECT_EQ(run.out, "") << bad.problem;
-        EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: " + bad.problem + "\n\nusage: ", 0), 0u)
-                << run.err;
+        EXPECT_EQ(run.err, "vesk-camprofiles-check: " + bad.problem +
+                                   "\nTry 'vesk-camprofiles-check --help' for more information.\n");
     }
 }
 

@@ -352,9 +352,17 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
                                    "unknown Package fpsRange[30,5] is not support\n"),
               std::string::npos)
             << safe.err;
-    EXPECT_EQ(safe.err.substr(safe.err.rfind('\n', safe.err.size() - 2) + 1),
-              "vesk-camprofiles-check: " + path +
-                      ": 1 unsafe fix is left as it is; --unsafe-fixes makes it\n");
+    // What it changed, named as ruff --fix names it, after what is left.
+    const std::string said = "Fixed 6 problems in " + path +
+                             ":\n"
+                             "    3 \u00d7 rejected-element\n"
+                             "    1 \u00d7 misnamed-element\n"
+                             "    1 \u00d7 name-character\n"
+                             "    1 \u00d7 size-list\n"
+                             "vesk-camprofiles-check: " +
+                             path + ": 1 unsafe fix is left as it is; --unsafe-fixes makes it\n";
+    ASSERT_GE(safe.err.size(), said.size());
+    EXPECT_EQ(safe.err.substr(safe.err.size() - said.size()), said);
     ToolRun run = check({"--fix", "--unsafe-fixes", path});
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH));
     EXPECT_EQ(run.status, 1);
@@ -375,8 +383,10 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
                       "is here\n" +
                       path +
                       ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
-                      "itself [-Wself-pairing]\n");
-    check({"--fix", "--unsafe-fixes", path});
+                      "itself [-Wself-pairing]\n" +
+                      "Fixed 1 problem in " + path + ":\n    1 \u00d7 rejected-element\n");
+    ToolRun again = check({"--fix", "--unsafe-fixes", path});
+    EXPECT_EQ(again.err.find("Fixed"), std::string::npos) << again.err;
     EXPECT_EQ(slurp(path), slurp(VESK_MISTAKES_FIXED_PATH)) << "a second --fix changed the file";
 }
 
@@ -421,6 +431,21 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
     const std::string relative = path.substr(1);
     EXPECT_EQ(elsewhere.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
             << elsewhere.out;
+
+    // A relative path is named as it lies, without "." or "..": from the
+    // working directory below it, else from the root, where patch -p1 takes
+    // it from.
+    dir.write("a/keep", "");
+    ToolRun dotted = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "./a/../in.xml"},
+                                           "", dir.path());
+    EXPECT_EQ(dotted.out.rfind("--- a/in.xml\n+++ b/in.xml\n", 0), 0u) << dotted.out;
+    ToolRun beside = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix-diff", "../in.xml"}, "",
+                                           dir.path() + "/a");
+    EXPECT_EQ(beside.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
+            << beside.out;
+    const std::string patchFile = dir.write("fix.diff", beside.out);
+    const std::string apply = "patch -s -p1 --dry-run -d / -i '" + patchFile + "'";
+    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;  // NOLINT(cert-env33-c)
 }
 
 // A file whose lines end in CR alone: the fix-it line and the SARIF fix

@@ -127,13 +127,16 @@ const std::vector<RenderCase>& renderCases() {
              "[-Wextra-attribute]\n"
              "<A b=\"1\"/>\n" +
                      spaces(3) + "^~~~~\n"},
-            {"a long line is a window that starts after a wide character, not inside it",
+            {"a long line is a window that starts after a wide character, not inside it, and shows "
+             "its cuts",
              longLine(), diagnostic(DiagId::extra_attribute, 1, 200, 201, 3, {"XYZ"}),
              Level::kWarning, true, 40,
              "p.xml:1:200: warning: attribute 'XYZ' after the required ones is ignored "
-             "[-Wextra-attribute]\n" +
-                     std::string(31, 'b') + "XYZ" + std::string(6, 'c') + "\n" + spaces(31) +
-                     "^~~\n"},
+             // An ellipsis at each cut, in the place of the character there.
+             "[-Wextra-attribute]\n"
+             "\xe2\x80\xa6" +
+                     std::string(30, 'b') + "XYZ" + std::string(5, 'c') + "\xe2\x80\xa6\n" +
+                     spaces(31) + "^~~\n"},
             {"a fault at the end of a line puts the caret past it", "<Packages>\n",
              diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}), Level::kError,
              true, 160,
@@ -154,7 +157,8 @@ class Render : public ::testing::TestWithParam<RenderCase> {};
 
 TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
     const RenderCase& c = GetParam();
-    const vesk::SourceBuffer source(c.content, c.readable);
+    const vesk::SourceBuffer source(
+            c.content, c.readable ? vesk::TextEncoding::kUtf8 : vesk::TextEncoding::kOther);
     vesk::RenderOptions options;
     options.sourceWidth = c.width;
     EXPECT_EQ(vesk::renderDiagnostic(at(c.diagnostic, c.level), source, "p.xml", options),
@@ -162,6 +166,23 @@ TEST_P(Render, ShowsTheLineWithTheCaretUnderTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Render, ::testing::ValuesIn(renderCases()));
+
+// An ISO-8859-1 line is shown as the terminal reads text, in UTF-8, the
+// caret under its character: every byte is one, as 0xBB is, which in UTF-8
+// would continue one.
+TEST(Render, ShowsAnIso88591LineInUtf8) {
+    const std::string content = "<b c=\"caf\xe9 \xbb & y\"/>\n";
+    const vesk::SourceBuffer latin1(content, vesk::TextEncoding::kLatin1);
+    const vesk::SourceLocation place = latin1.locate(content.find('&'));
+    EXPECT_EQ(place.column, 14u);
+    EXPECT_EQ(vesk::renderDiagnostic(at(diagnostic(DiagId::note_raw_ampersand, 1, place.column,
+                                                   place.offset, 1, {}),
+                                        Level::kNote),
+                                     latin1, "p.xml", {}),
+              "p.xml:1:14: note: this '&' starts no entity; write '&amp;' for the character\n"
+              "<b c=\"caf\xc3\xa9 \xc2\xbb & y\"/>\n" +
+                      spaces(13) + "^\n");
+}
 
 TEST(Render, GivesEachNoteItsOwnLine) {
     std::string content = "<Package name=\"com.a\"/>\n<Package name=\"com.a\"/>\n";
@@ -188,6 +209,19 @@ TEST(Render, GivesEachNoteItsOwnLine) {
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
               "only ever return the first\n"
               "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
+}
+
+// Attributes put in order across a line break: the edit runs on past the
+// line, and still shows, marked to the line's end, its text whole.
+TEST(Render, ShowsAFixThatRunsOnToTheNextLine) {
+    const std::string content = "<P b=\"2\" a=\"1\"\n  c=\"3\"/>\n";
+    Diagnostic d = diagnostic(DiagId::note_wrong_attribute, 1, 4, 3, 1,
+                              {vesk::DiagArg::of(vesk::ArgKind::kNumber, 0), "a", "b"},
+                              {{3, 23, "a=\"1\" b=\"2\"\n  c=\"3\""}});
+    const vesk::SourceBuffer file(content);
+    EXPECT_EQ(vesk::sourceExcerpt(d, file, {}), "<P b=\"2\" a=\"1\"\n" + spaces(3) +
+                                                        "^~~~~~~~~~~\n" + spaces(3) +
+                                                        "a=\"1\" b=\"2\"\\n  c=\"3\"\n");
 }
 
 // A fix shows under the line of the note that names the fault it mends, and
@@ -386,7 +420,20 @@ TEST(Render, EveryPlaceInAHostileLineGivesOneCaretAndAPieceOfTheLine) {
                 const std::string& shown = lines[1];
                 const std::string& caret = lines[2];
                 EXPECT_TRUE(wellFormed(shown)) << offset << " " << length << " " << width;
-                EXPECT_NE(full[1].find(shown), std::string::npos) << offset << " " << width;
+                // An ellipsis stands for a cut character; the rest is a
+                // piece of the whole.
+                std::string piece = shown;
+                const std::string ellipsis = "\xe2\x80\xa6";
+                if (piece.rfind(ellipsis, 0) == 0) {
+                    piece.erase(0, ellipsis.size());
+                    piece.erase(0, piece.find_first_not_of(' '));
+                }
+                const size_t end = piece.find_last_not_of(' ');
+                if (end != std::string::npos && end + 1 >= ellipsis.size() &&
+                    piece.compare(end + 1 - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+                    piece.erase(end + 1 - ellipsis.size());
+                }
+                EXPECT_NE(full[1].find(piece), std::string::npos) << offset << " " << width;
                 EXPECT_EQ(std::count(caret.begin(), caret.end(), '^'), 1) << offset << " " << width;
                 EXPECT_EQ(caret.find_first_not_of(" ^~"), std::string::npos) << offset;
                 EXPECT_LE(caret.size(), width + 1) << offset << " " << width;

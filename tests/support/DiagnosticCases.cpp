@@ -84,6 +84,22 @@ std::vector<DiagnosticCase> elementCases() {
              {},
              1,
              true},
+            // Characters a font draws as nothing: a tag and a musical
+            // formatting mark beyond the first plane, and the emoji variation
+            // selector a phone keyboard adds.
+            {"error_name_with_characters_that_show_as_nothing",
+             file(package("com.a\xf3\xa0\x80\x81") + package("com.b\xf0\x9d\x85\xb3") +
+                  package("com.c\xef\xb8\x8f")),
+             {},
+             {"2:12: error: name 'com.a\\U000e0001' holds U+E0001, a blank, control or "
+              "non-ASCII character; no package name does",
+              "3:12: error: name 'com.b\\U0001d173' holds U+1D173, a blank, control or "
+              "non-ASCII character; no package name does",
+              "4:12: error: name 'com.c\\ufe0f' holds U+FE0F, a blank, control or non-ASCII "
+              "character; no package name does"},
+             {},
+             1,
+             true},
             {"warning_pairing_with_itself",
              file("  <EvictedPackage comingname=\"com.a\" stillname=\"com.a\"/>\n"),
              {},

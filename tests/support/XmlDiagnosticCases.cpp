@@ -117,6 +117,56 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              1,
              true},
+            // Expat counts the mark as a character before it reads the
+            // declaration; the column does not.
+            {"xml_unknown_encoding_after_a_byte_order_mark",
+             "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<CamProfiles/>\n",
+             {},
+             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded",
+              "1:31: note: 'windows-1252' is not an encoding the library reads; use UTF-8, "
+              "UTF-16, ISO-8859-1 or US-ASCII"},
+             {},
+             1,
+             true},
+            // A UTF-16 file's places are Expat's, its mark taken off.
+            {"xml_utf16_rejected_element",
+             [] {
+                 std::string text = "<CamProfiles><Package name=\"com.a\"/></CamProfiles>\n";
+                 std::string utf16 = "\xff\xfe";
+                 for (char c : text) utf16 += std::string{c, '\0'};
+                 return utf16;
+             }(),
+             {},
+             {"1:14: error: rejected Package: [createPackageProfiles] unknown Package "
+              "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)",
+              "1:14: note: missing attributes 'supportedPreviewSizes', 'supportedVideoSizes', "
+              "'supportedPictureSizes', 'fpsRange'"},
+             {},
+             1,
+             true},
+            // ISO-8859-1 is read a byte a character, so its faults are found
+            // where they stand, as in UTF-8; a guillemet before the fault, one
+            // byte that UTF-8 would take for no character, is one.
+            {"xml_raw_ampersand_in_iso_8859_1",
+             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<CamProfiles>\n"
+             "<b c=\"x & y\"/>\n</CamProfiles>\n",
+             {},
+             {std::string("3:9: ") + kInvalidToken,
+              "3:9: note: this '&' starts no entity; write '&amp;' for the character"},
+             {},
+             1,
+             true},
+            {"xml_guillemets_around_a_value_in_iso_8859_1",
+             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<CamProfiles>\n"
+             "  <!-- \xab"
+             "cam\xe9ra\xbb --><Package name=\xab"
+             "com.a\xbb/>\n</CamProfiles>\n",
+             {},
+             {std::string("3:34: ") + kInvalidToken,
+              "3:34: note: U+00AB is no quote to XML; type a straight '\"' around the value"},
+             {},
+             1,
+             true},
             // What may not stand where it does, named for what it is: a
             // byte that is no UTF-8 (a Latin-1 'é' in a comment), a control
             // character in a value, a second byte-order mark.

@@ -85,14 +85,16 @@ namespace {
 const char kProgram[] = "vesk-camprofiles-check";
 
 // problem goes to *quiet when the caller takes it there (the language
-// server, whose standard error is no terminal), else with the usage text to
-// standard error.
+// server, whose standard error is no terminal); else to standard error on one
+// line with where the options are told, as GNU tools say it: the whole help
+// would bury the one line that matters.
 int usageError(std::string* quiet, const std::string& problem) {
     if (quiet != nullptr) {
         *quiet = problem;
         return 2;
     }
-    std::string text = std::string(kProgram) + ": " + problem + "\n\n" + kCheckerUsage;
+    std::string text = std::string(kProgram) + ": " + problem + "\nTry '" + kProgram +
+                       " --help' for more information.\n";
     (void)fwrite(text.data(), 1, text.size(), stderr);
     return 2;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <VeskZuvCamProfiles.h>
+#include <android/log.h>
 
 #include "Consumer.h"
 #include "LogHook.h"
@@ -58,6 +59,13 @@ void printLookups(const CheckerOptions& options, const std::string& file,
         for (const std::string& name : evicted ? options.evictions : options.lookups) {
             std::string asked = (evicted ? "evicted " : "lookup ") + escaped(name) + ": ";
             std::string found = answerOf(*loaded.registry, name, evicted);
+            // The library's line, as a device logs it when camera code asks.
+            if (!found.empty() && !options.quiet) {
+                const size_t slot = answeringSlot(*loaded.registry, name, evicted);
+                printDiagnostic(std::string(1, priorityLetter(ANDROID_LOG_INFO)) + "/" +
+                                android::profile_format::kLogTag + ": " +
+                                selectedRecordLine(*loaded.registry, slot, evicted) + "\n");
+            }
             printAnswer(asked + (found.empty() ? "not found" : found) + "\n");
             if (!found.empty()) continue;
             if (std::optional<Diagnostic> why = whyNotFound(*loaded.analysis, name, evicted)) {

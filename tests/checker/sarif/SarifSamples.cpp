@@ -114,7 +114,8 @@ std::string sampleLog(const std::vector<SarifSample>& samples,
     std::vector<vesk::SourceBuffer> sources;
     std::vector<std::vector<Diagnostic>> diagnostics;
     for (const SarifSample& sample : samples) {
-        sources.emplace_back(sample.bytes, sample.readable);
+        sources.emplace_back(sample.bytes, sample.readable ? vesk::TextEncoding::kUtf8
+                                                           : vesk::TextEncoding::kOther);
         diagnostics.push_back(sample.diagnostics);
         options.applyTo(&diagnostics.back());
     }

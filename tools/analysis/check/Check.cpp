@@ -308,11 +308,13 @@ Result<void> Checker::fixRounds(const CheckOptions& options, CheckedFile* checke
     const LoadedFile* current = &checked->mGiven;
     for (size_t round = 0; round < kFixRounds; round++) {
         const std::string& bytes = outcome.fixed;
-        std::vector<FixIt> edits =
-                collectFixes(current->diagnostics(), current->source().size(), options.fix);
+        std::vector<DiagId> madeFor;
+        std::vector<FixIt> edits = collectFixes(current->diagnostics(), current->source().size(),
+                                                options.fix, &madeFor);
         if (edits.empty()) break;
         std::string next = appliedFixes(bytes, edits);
         if (next == bytes) break;
+        outcome.made.insert(outcome.made.end(), madeFor.begin(), madeFor.end());
         Result<LoadedFile> again = loadBytes(next, options, &checked->mLog);
         if (!again.ok()) return again.error();
         auto fixed = std::make_unique<LoadedFile>(std::move(again.value()));

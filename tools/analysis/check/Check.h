@@ -96,6 +96,9 @@ struct FixOutcome {
     size_t rounds = 0;  // rounds that changed the bytes
     // The rounds' edits as one set on the bytes as given, in file order.
     std::vector<FixIt> edits;
+    // The diagnostic each fix made mends, round by round, each round's in
+    // file order.
+    std::vector<DiagId> made;
     // The fixes of what is left that FixMode::kSafe did not make.
     size_t unsafeLeft = 0;
 };

@@ -20,7 +20,7 @@ bool wanted(const Fix& fix, FixMode mode) {
 }  // namespace
 
 std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size_t fileSize,
-                                FixMode mode) {
+                                FixMode mode, std::vector<DiagId>* madeFor) {
     std::vector<FixIt> kept;
     for (const Diagnostic& diagnostic : diagnostics) {
         // An ignored warning is not asked for; a note's own fixes are
@@ -37,7 +37,9 @@ std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size
                     usable = !conflict(edit, kept[j]);
                 }
             }
-            if (usable) kept.insert(kept.end(), fix.edits.begin(), fix.edits.end());
+            if (!usable) continue;
+            kept.insert(kept.end(), fix.edits.begin(), fix.edits.end());
+            if (madeFor != nullptr) madeFor->push_back(diagnostic.id);
         }
     }
     std::stable_sort(kept.begin(), kept.end(),

@@ -19,8 +19,10 @@ enum class FixMode { kNone, kSafe, kSafeAndUnsafe };
 // ignored one's), safe ones only or unsafe ones too. A fix stands or falls
 // whole: it is dropped when any of its edits overlaps one kept from an
 // earlier fix, starts where one does, or falls outside fileSize bytes.
+// Each diagnostic whose fix is kept goes to *madeFor, when given, once for
+// each such fix.
 std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size_t fileSize,
-                                FixMode mode);
+                                FixMode mode, std::vector<DiagId>* madeFor = nullptr);
 
 // bytes with edits (as collectFixes returns them) made; every byte outside
 // them is kept as it was.

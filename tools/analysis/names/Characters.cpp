@@ -30,16 +30,24 @@ struct AppearanceRange {
     Appearance appearance;
 };
 
-// In code point order; a character in no row is plain.
+// In code point order; a character in no row is plain. The invisible ones
+// are Unicode's default-ignorable characters, which a font draws as nothing:
+// the variation selectors (U+FE0F after an emoji included), the fillers, the
+// musical formatting marks and the tags beyond the first plane among them.
 const AppearanceRange kAppearances[] = {
-        {0x0000, 0x001F, Appearance::kControl},   {0x007F, 0x009F, Appearance::kControl},
-        {0x00A0, 0x00A0, Appearance::kSpaceLike}, {0x00AD, 0x00AD, Appearance::kInvisible},
-        {0x034F, 0x034F, Appearance::kInvisible}, {0x061C, 0x061C, Appearance::kInvisible},
-        {0x180E, 0x180E, Appearance::kInvisible}, {0x2000, 0x200A, Appearance::kSpaceLike},
-        {0x200B, 0x200F, Appearance::kInvisible}, {0x2028, 0x2029, Appearance::kLineSeparator},
-        {0x202A, 0x202E, Appearance::kInvisible}, {0x202F, 0x202F, Appearance::kSpaceLike},
-        {0x205F, 0x205F, Appearance::kSpaceLike}, {0x2060, 0x206F, Appearance::kInvisible},
-        {0x3000, 0x3000, Appearance::kSpaceLike}, {0xFEFF, 0xFEFF, Appearance::kInvisible},
+        {0x0000, 0x001F, Appearance::kControl},     {0x007F, 0x009F, Appearance::kControl},
+        {0x00A0, 0x00A0, Appearance::kSpaceLike},   {0x00AD, 0x00AD, Appearance::kInvisible},
+        {0x034F, 0x034F, Appearance::kInvisible},   {0x061C, 0x061C, Appearance::kInvisible},
+        {0x115F, 0x1160, Appearance::kInvisible},   {0x17B4, 0x17B5, Appearance::kInvisible},
+        {0x180B, 0x180F, Appearance::kInvisible},   {0x2000, 0x200A, Appearance::kSpaceLike},
+        {0x200B, 0x200F, Appearance::kInvisible},   {0x2028, 0x2029, Appearance::kLineSeparator},
+        {0x202A, 0x202E, Appearance::kInvisible},   {0x202F, 0x202F, Appearance::kSpaceLike},
+        {0x205F, 0x205F, Appearance::kSpaceLike},   {0x2060, 0x206F, Appearance::kInvisible},
+        {0x3000, 0x3000, Appearance::kSpaceLike},   {0x3164, 0x3164, Appearance::kInvisible},
+        {0xFE00, 0xFE0F, Appearance::kInvisible},   {0xFEFF, 0xFEFF, Appearance::kInvisible},
+        {0xFFA0, 0xFFA0, Appearance::kInvisible},   {0xFFF0, 0xFFF8, Appearance::kInvisible},
+        {0x1BCA0, 0x1BCA3, Appearance::kInvisible}, {0x1D173, 0x1D17A, Appearance::kInvisible},
+        {0xE0000, 0xE0FFF, Appearance::kInvisible},
 };
 
 }  // namespace

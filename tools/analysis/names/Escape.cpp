@@ -32,8 +32,12 @@ std::string escaped(const std::string& text) {
             out += "\\t";
         } else if (appearance == Appearance::kControl && point < 0x80) {
             out += android::base::StringPrintf("\\x%02x", static_cast<unsigned>(point));
-        } else if (appearance != Appearance::kPlain) {
+        } else if (appearance != Appearance::kPlain && point <= 0xFFFF) {
             out += android::base::StringPrintf("\\u%04x", static_cast<unsigned>(point));
+        } else if (appearance != Appearance::kPlain) {
+            // Eight digits, as C and Python write one beyond the first
+            // plane: "\ue0001" would read as U+E000 and a '1'.
+            out += android::base::StringPrintf("\\U%08x", static_cast<unsigned>(point));
         } else {
             out.append(text, at, length);
         }

@@ -8,7 +8,8 @@ namespace vesk {
 // text with every control character and backslash escaped ("\n", "\x01",
 // "\u0085", "\\"), so that no text from a file can break or forge a line of
 // output, and every character that shows as nothing or as a plain space
-// ("\u00a0", "\u200b"), so that none hides in a name.
+// ("\u00a0", "\u200b", "\U000e0001" beyond the first plane), so that none
+// hides in a name.
 std::string escaped(const std::string& text);
 
 // text as the inside of a C string literal, the way git quotes a path in a

@@ -1,5 +1,6 @@
 #include "rules/Analysis.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ProfileFormat.h"
@@ -52,6 +53,23 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
         report.diagnostics.push_back(std::move(diagnostic));
     }
     if (scanned.malformed) report.diagnostics.push_back(malformedXmlOf(scanned));
+    // In file order, as a compiler reports, each with its notes after it:
+    // the rules run element by element, and the malformed XML comes last,
+    // but a reader goes down the file. Those at one place keep the rules'
+    // order.
+    std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                         return a.at.line != b.at.line ? a.at.line < b.at.line
+                                                       : a.at.column < b.at.column;
+                     });
+    // A file of another encoding is never fixed, so it is offered no fix
+    // that --fix would not make.
+    if (!scanned.readable()) {
+        for (Diagnostic& diagnostic : report.diagnostics) {
+            diagnostic.fixes.clear();
+            for (Diagnostic& note : diagnostic.notes) note.fixes.clear();
+        }
+    }
     return analysis;
 }
 

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <android-base/stringprintf.h>
+
 #include "ProfileFormat.h"
 #include "names/Characters.h"
 #include "rules/Rules.h"
@@ -52,6 +54,15 @@ size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::str
     }
     return format::findFirstSlot(profiles.mPackageProfiles, &Profiles::PackageProfiles::packageName,
                                  name.c_str());
+}
+
+std::string selectedRecordLine(const android::VeskZuvCamProfiles& profiles, size_t slot,
+                               bool evicted) {
+    const size_t count =
+            evicted ? profiles.mEvictedPackageProfiles.size() : profiles.mPackageProfiles.size();
+    return android::base::StringPrintf(
+            VESK_SELECTED_RECORD_FORMAT,
+            evicted ? format::kEvictedPackageRecords : format::kPackageRecords, slot + 1, count);
 }
 
 std::optional<Diagnostic> whyNotFound(const Analysis& analysis, const std::string& name,

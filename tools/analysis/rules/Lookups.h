@@ -18,6 +18,11 @@ namespace vesk {
 size_t answeringSlot(const android::VeskZuvCamProfiles& profiles, const std::string& name,
                      bool evicted);
 
+// The line the library logs when a lookup finds the record in slot, as it
+// logs it.
+std::string selectedRecordLine(const android::VeskZuvCamProfiles& profiles, size_t slot,
+                               bool evicted);
+
 // Why a lookup of name finds nothing, when the file shows it: a note at the
 // element that would have answered (it is ignored for its name, it was
 // rejected, its name was cut, or its name differs from the one asked for

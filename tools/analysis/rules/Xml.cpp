@@ -130,9 +130,9 @@ const uint32_t kNotQuotes[] = {0x201C, 0x201D, 0x201E, 0x201F, 0x2018, 0x2019, 0
                                0x201B, 0x00AB, 0x00BB, 0x2033, 0x2032, 0xFF02, 0xFF07};
 
 // The length of such a quote at bytes[i], or 0.
-size_t notAQuoteAt(const std::string& bytes, size_t i) {
+size_t notAQuoteAt(const SourceBuffer& source, size_t i) {
     uint32_t point = 0;
-    size_t length = i < bytes.size() ? decodeUtf8(bytes, i, bytes.size(), &point) : 0;
+    size_t length = source.characterAt(i, source.size(), &point);
     for (uint32_t quote : kNotQuotes) {
         if (point == quote) return length;
     }
@@ -146,9 +146,10 @@ bool endsAValue(const std::string& bytes, size_t i) {
 
 // A value that runs on from here: where its closing quote stands if it
 // was typed as another quote, as in "15,15”; else kNoOffset.
-size_t typedClosingQuote(const std::string& bytes, size_t from, size_t end, size_t* length) {
+size_t typedClosingQuote(const SourceBuffer& source, size_t from, size_t end, size_t* length) {
+    const std::string& bytes = source.bytes();
     for (size_t i = from; i < end && bytes[i] != '\n' && bytes[i] != '\r'; i++) {
-        *length = notAQuoteAt(bytes, i);
+        *length = notAQuoteAt(source, i);
         if (*length != 0 && endsAValue(bytes, i + *length)) return i;
     }
     return kNoOffset;
@@ -172,7 +173,7 @@ bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length
     for (size_t i = offset + length; i < bytes.size(); i++) {
         const char c = bytes[i];
         if (c == '<' || c == '>' || c == '=' || c == '\'' || c == '\n' || c == '\r') break;
-        const size_t closing = c == '"' ? 1 : notAQuoteAt(bytes, i);
+        const size_t closing = c == '"' ? 1 : notAQuoteAt(scan.source, i);
         if (closing == 0) continue;
         if (!endsAValue(bytes, i + closing)) break;
         fix.edits.push_back({offset, offset + length, "\""});
@@ -217,7 +218,7 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
     if (value.nameBegin == kNoOffset) return false;
     const std::string name = bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
     size_t length = 0;
-    size_t typed = typedClosingQuote(bytes, value.open + 1, end, &length);
+    size_t typed = typedClosingQuote(scan.source, value.open + 1, end, &length);
     if (typed != kNoOffset) {
         error->fixes.push_back({{{typed, typed + length, std::string(1, bytes[value.open])}},
                                 Applicability::kSafe,
@@ -320,14 +321,14 @@ bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic
     unsigned char c = static_cast<unsigned char>(bytes[errorOffset]);
     if (c >= 0x20 && c < 0x80) return false;
     uint32_t point = 0;
-    size_t length = decodeUtf8(bytes, errorOffset, bytes.size(), &point);
+    size_t length = scan.source.characterAt(errorOffset, bytes.size(), &point);
     error->length = length;
     if (point == kNotACharacter) {
         error->notes.push_back(diagnosticAt<DiagId::note_not_utf8>(error->at, length, c));
     } else if (point < 0x20) {
         error->notes.push_back(
                 diagnosticAt<DiagId::note_forbidden_character>(error->at, length, point));
-    } else if (notAQuoteAt(bytes, errorOffset) != 0 &&
+    } else if (notAQuoteAt(scan.source, errorOffset) != 0 &&
                quoteNotTaken(scan, site, length, point, error)) {
         return true;
     } else if (betweenAttributes(bytes, start, errorOffset)) {
@@ -383,7 +384,7 @@ std::string declaredEncodingOf(const ProfileScan& scan) {
 Diagnostic malformedXmlOf(const ProfileScan& scan) {
     Diagnostic error = diagnosticAt<DiagId::malformed_xml>(scan.errorAt, 0, scan.error);
     const size_t offset = scan.errorAt.offset;
-    const bool bytesTell = scan.readable() && offset != kNoOffset;
+    const bool bytesTell = scan.source.placeable() && offset != kNoOffset;
     const ErrorSite site{offset, bytesTell ? openConstructStart(scan, offset) : 0};
     switch (static_cast<XML_Error>(scan.errorCode)) {
         case XML_ERROR_UNDEFINED_ENTITY:

@@ -114,7 +114,7 @@ void onEntityDecl(void* handlerArg, const XML_Char* name, int isParameterEntity,
 
 SourceLocation currentPosition(XML_Parser parser, const ProfileScan& scan) {
     XML_Index index = XML_GetCurrentByteIndex(parser);
-    if (!scan.readable() || index < 0 || static_cast<size_t>(index) > scan.bytes().size()) {
+    if (!scan.source.placeable() || index < 0 || static_cast<size_t>(index) > scan.bytes().size()) {
         return expatPosition(parser, scan);
     }
     return scan.locate(static_cast<size_t>(index));
@@ -126,8 +126,14 @@ void onXmlDecl(void* handlerArg, const XML_Char* /*version*/, const XML_Char* en
     settle(static_cast<XML_Parser>(handlerArg), scan);
     if (encoding == nullptr) return;
     scan->declaredEncoding = encoding;
-    if (strcasecmp(encoding, "UTF-8") != 0 && strcasecmp(encoding, "US-ASCII") != 0) {
-        scan->source.setUnreadable();
+    // Expat knows no other single-byte encoding. The handler runs before
+    // Expat refuses a declaration the bytes belie, as a UTF-16 file's of
+    // ISO-8859-1.
+    if (scan->utf16) return;
+    if (strcasecmp(encoding, "ISO-8859-1") == 0) {
+        scan->source.setEncoding(TextEncoding::kLatin1);
+    } else if (strcasecmp(encoding, "UTF-8") != 0 && strcasecmp(encoding, "US-ASCII") != 0) {
+        scan->source.setEncoding(TextEncoding::kOther);
     }
 }
 
@@ -295,7 +301,7 @@ android::base::Result<ProfileScan> scanProfileFile(
             // Decided on the first bytes, before any handler places anything.
             std::string head(buffer, std::min<size_t>(length, 4));
             scan->utf16 = looksLikeUtf16(head);
-            if (scan->utf16) scan->source.setUnreadable();
+            if (scan->utf16) scan->source.setEncoding(TextEncoding::kOther);
         }
         scan->source.append(buffer, length);
         bool isFinal = length == 0;
@@ -311,7 +317,7 @@ android::base::Result<ProfileScan> scanProfileFile(
             size_t errorOffset = index < 0 ? scan->bytes().size() : static_cast<size_t>(index);
             android::base::Result<void> ahead = readAhead(in, errorOffset, copy, scan);
             if (!ahead.ok()) return android::base::Error() << ahead.error();
-            scan->errorAt = scan->readable() && errorOffset <= scan->bytes().size()
+            scan->errorAt = scan->source.placeable() && errorOffset <= scan->bytes().size()
                                     ? scan->locate(errorOffset)
                                     : scan->source.fromExpat(
                                               static_cast<unsigned long>(

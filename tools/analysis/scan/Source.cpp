@@ -30,8 +30,8 @@ unsigned long LineIndex::lineOf(size_t offset) const {
                                       mStarts.begin());
 }
 
-SourceBuffer::SourceBuffer(std::string bytes, bool readable)
-    : mBytes(std::move(bytes)), mReadable(readable) {
+SourceBuffer::SourceBuffer(std::string bytes, TextEncoding encoding)
+    : mBytes(std::move(bytes)), mEncoding(encoding) {
     mLines.extend(mBytes);
 }
 
@@ -42,6 +42,19 @@ void SourceBuffer::append(const char* data, size_t size) {
 
 size_t SourceBuffer::byteOrderMarkSize() const {
     return byteOrderMarkLength(byteOrderMarkAt(mBytes, 0));
+}
+
+size_t SourceBuffer::characterAt(size_t i, size_t end, uint32_t* codePoint) const {
+    if (mEncoding != TextEncoding::kLatin1) return decodeUtf8(mBytes, i, end, codePoint);
+    *codePoint = kNotACharacter;
+    if (i >= std::min(end, mBytes.size())) return 0;
+    *codePoint = static_cast<unsigned char>(mBytes[i]);
+    return 1;
+}
+
+bool SourceBuffer::startsCharacter(size_t i) const {
+    return mEncoding == TextEncoding::kLatin1 ||
+           (static_cast<unsigned char>(mBytes[i]) & 0xC0) != 0x80;
 }
 
 size_t SourceBuffer::lineStart(size_t offset) const {
@@ -70,7 +83,7 @@ SourceLocation SourceBuffer::locate(size_t offset) const {
         characters = mLines.mLastCharacters;
     }
     for (size_t i = from; i < end; i++) {
-        if ((static_cast<unsigned char>(mBytes[i]) & 0xC0) != 0x80) characters++;
+        if (startsCharacter(i)) characters++;
     }
     mLines.mLastLineStart = start;
     mLines.mLastOffset = end;
@@ -86,17 +99,10 @@ SourceLocation SourceBuffer::fromExpat(unsigned long line, unsigned long expatCo
     SourceLocation at;
     at.line = line;
     at.column = expatColumn + 1;
-    if (line == 1) {
-        // One character for UTF-16's mark; UTF-8's, read as a single-byte
-        // encoding, three.
-        const ByteOrderMark mark = byteOrderMarkAt(mBytes, 0);
-        unsigned long counted = 0;
-        if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian) {
-            counted = 1;
-        } else if (mark == ByteOrderMark::kUtf8) {
-            counted = mReadable ? 1 : 3;
-        }
-        if (at.column > counted) at.column -= counted;
+    // Expat reads the mark in the encoding it announces, before any
+    // declaration names another (ISO-8859-1's bytes are counted here).
+    if (line == 1 && byteOrderMarkAt(mBytes, 0) != ByteOrderMark::kNone && at.column > 1) {
+        at.column -= 1;
     }
     at.byteColumn = at.column;
     return at;

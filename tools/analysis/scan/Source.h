@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@ constexpr size_t kNoOffset = static_cast<size_t>(-1);
 
 // Lines and columns from 1; columns count characters, a tab one, and line 1
 // does not count a byte-order mark. offset and byteColumn are known where
-// the file's bytes read as UTF-8 (ASCII included); elsewhere offset is
-// kNoOffset and byteColumn is column.
+// the file's bytes can be read a character at a time (UTF-8, ASCII,
+// ISO-8859-1); elsewhere offset is kNoOffset and byteColumn is column.
 struct SourceLocation {
     unsigned long line = 0;
     unsigned long column = 0;
@@ -53,6 +54,11 @@ private:
     mutable unsigned long mLastCharacters = 0;
 };
 
+// How a file's bytes make characters: as UTF-8 (ASCII included), one byte
+// one code point (ISO-8859-1), or in a way no place is counted in here
+// (UTF-16, an encoding the library cannot read), where Expat's places stand.
+enum class TextEncoding { kUtf8, kLatin1, kOther };
+
 // The bytes of one file with the one index of their lines. Every place a
 // diagnostic, a source line, a fix, a diff or a SARIF region names is
 // counted here, and so is the byte-order mark.
@@ -60,7 +66,7 @@ class SourceBuffer {
 public:
     SourceBuffer() = default;
     // A whole text at once, indexed; readable says whether it reads as UTF-8.
-    explicit SourceBuffer(std::string bytes, bool readable = true);
+    explicit SourceBuffer(std::string bytes, TextEncoding encoding = TextEncoding::kUtf8);
 
     void append(const char* data, size_t size);
 
@@ -68,19 +74,33 @@ public:
     const LineIndex& lines() const { return mLines; }
     size_t size() const { return mBytes.size(); }
 
-    // The bytes read as UTF-8 (ASCII included), so offsets in them give
-    // places and the lines can be shown.
-    bool readable() const { return mReadable; }
-    void setUnreadable() { mReadable = false; }
-    // An offset that lies within the text, where the text can be shown.
+    TextEncoding encoding() const { return mEncoding; }
+    void setEncoding(TextEncoding encoding) { mEncoding = encoding; }
+    // The bytes read as UTF-8 (ASCII included), so that edits of them are
+    // edits of text.
+    bool readable() const { return mEncoding == TextEncoding::kUtf8; }
+    // The bytes read a character at a time, so offsets in them give places
+    // and the lines can be shown.
+    bool placeable() const { return mEncoding != TextEncoding::kOther; }
+    // An offset that lies within UTF-8 text.
     bool holds(size_t offset) const {
-        return mReadable && offset != kNoOffset && offset <= mBytes.size();
+        return readable() && offset != kNoOffset && offset <= mBytes.size();
     }
+    // An offset that lies within text whose lines can be shown.
+    bool shows(size_t offset) const {
+        return placeable() && offset != kNoOffset && offset <= mBytes.size();
+    }
+    // The character at bytes()[i], in the text's encoding: its length in
+    // bytes (0 only at end) and its code point in *codePoint, kNotACharacter
+    // for a byte that is none (see decodeUtf8).
+    size_t characterAt(size_t i, size_t end, uint32_t* codePoint) const;
+    // Whether bytes()[i] starts a character (rather than continuing one).
+    bool startsCharacter(size_t i) const;
 
     SourceLocation locate(size_t offset) const;
     // The place Expat gives (its line, and its column from 0), where the
-    // bytes are no UTF-8 to count: Expat counts a byte-order mark on line 1
-    // as characters of its own, so they are taken off here.
+    // bytes are not counted here: Expat counts a byte-order mark on line 1
+    // as a character of its own, so it is taken off here.
     SourceLocation fromExpat(unsigned long line, unsigned long expatColumn) const;
     // Where the line of offset starts (on line 1, past a byte-order mark),
     // and where it ends (at its line break, or at the end of the text).
@@ -92,7 +112,7 @@ public:
 private:
     std::string mBytes;
     LineIndex mLines;
-    bool mReadable = true;
+    TextEncoding mEncoding = TextEncoding::kUtf8;
 };
 
 }  // namespace vesk

@@ -89,10 +89,16 @@ std::string hexOf(uint32_t value, bool codePoint) {
     return codePoint ? StringPrintf("<U+%04X>", shown) : StringPrintf("<%02x>", shown);
 }
 
-Cell cellAt(const std::string& bytes, size_t i, size_t end, size_t column) {
+Cell cellAt(const SourceBuffer& source, size_t i, size_t end, size_t column) {
+    const std::string& bytes = source.bytes();
     uint32_t c;
-    size_t length = decodeUtf8(bytes, i, end, &c);
+    size_t length = source.characterAt(i, end, &c);
     Cell cell{i, i + length, column, 1, bytes.substr(i, length)};
+    // The terminal takes UTF-8, whatever the file's encoding.
+    if (!source.readable() && c != kNotACharacter) {
+        cell.shown.clear();
+        appendUtf8(c, &cell.shown);
+    }
     if (c == '\t') {
         cell.width = kTabStop - column % kTabStop;
         cell.shown.assign(cell.width, ' ');
@@ -148,10 +154,6 @@ struct SourceLine {
     }
 };
 
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
-
 // The line that holds offset, or, on a line longer than reach bytes either
 // side, the part of it within reach: a window shows no more, and a file of
 // one long line must not cost its whole length for every diagnostic on it.
@@ -168,14 +170,14 @@ SourceLine lineAt(const SourceBuffer& source, size_t offset, Reach reach) {
     // Each end is looked for within reach only: beyond it the line is cut.
     const size_t back = reach.before > 0 && offset > reach.before ? offset - reach.before : 0;
     line.start = std::max(source.lineStart(offset), back);
-    while (line.start < offset && isContinuation(bytes[line.start])) line.start++;
+    while (line.start < offset && !source.startsCharacter(line.start)) line.start++;
     const size_t ahead =
             reach.after > 0 ? std::min(bytes.size(), offset + reach.after) : bytes.size();
     size_t end = std::min(source.lineEnd(offset), std::max(ahead, offset));
-    while (end > offset && end < bytes.size() && isContinuation(bytes[end])) end--;
+    while (end > offset && end < bytes.size() && !source.startsCharacter(end)) end--;
     line.contentEnd = end;
     for (size_t i = line.start; i < end;) {
-        line.cells.push_back(cellAt(bytes, i, end, line.width));
+        line.cells.push_back(cellAt(source, i, end, line.width));
         line.width += line.cells.back().width;
         i = line.cells.back().end;
     }
@@ -221,7 +223,7 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
         first = std::min(first, line.width - width);
     }
     size_t last = width == 0 ? line.width : first + width;
-    std::string shown;
+    std::vector<const Cell*> inWindow;
     bool started = false;
     for (const Cell& cell : line.cells) {
         if (!started && cell.column >= first) {
@@ -229,9 +231,26 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
             first = cell.column;
             last = width == 0 ? line.width : first + width;
         }
-        if (started && cell.column + cell.width <= last) shown += cell.shown;
+        if (started && cell.column + cell.width <= last) inWindow.push_back(&cell);
     }
     if (!started) first = std::min(first, caret);
+    // A cut shows, as an ellipsis in the place of the character at it, where
+    // that is not the one at the caret: a reader must not take the piece
+    // for the whole line.
+    const bool cutBefore = !inWindow.empty() && inWindow.front()->begin > source.lineStart(offset);
+    const bool cutAfter = !inWindow.empty() && (inWindow.back()->end < line.contentEnd ||
+                                                line.contentEnd < source.lineEnd(offset));
+    std::string shown;
+    for (size_t i = 0; i < inWindow.size(); i++) {
+        const Cell& cell = *inWindow[i];
+        const bool atCut = (i == 0 && cutBefore && cell.column + cell.width <= caret) ||
+                           (i + 1 == inWindow.size() && cutAfter && cell.column > caret);
+        if (atCut && cell.width > 0) {
+            shown += "\u2026" + std::string(cell.width - 1, ' ');
+        } else {
+            shown += cell.shown;
+        }
+    }
 
     std::string marks;
     mark(&marks, caret, caret + 1, '^');
@@ -243,12 +262,14 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
     size_t unsafeAt = std::string::npos;  // where the first hint of an unsafe fix stands
     for (const ShownEdit& shownEdit : edits) {
         const FixIt& fixit = *shownEdit.edit;
-        if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin ||
-            fixit.end > line.contentEnd) {
+        if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin) {
             continue;
         }
+        // An edit that runs on to later lines (attributes put in order
+        // across a line break) is marked to the end of this one, and its
+        // text shown whole, its line breaks escaped, as the fix-it line has it.
         size_t from = line.columnAt(fixit.begin);
-        mark(&marks, from, line.columnAfter(fixit.end), '~');
+        mark(&marks, from, line.columnAfter(std::min(fixit.end, line.contentEnd)), '~');
         if (fixit.text.empty() || from < first || from >= last) continue;
         size_t hintAt = from - first;
         size_t gap = hints.empty() ? 0 : 1;
@@ -303,7 +324,7 @@ std::vector<ShownEdit> editsShownWith(const Diagnostic& diagnostic, size_t shown
 
 std::string excerptShown(const Diagnostic& which, std::vector<ShownEdit> edits,
                          const SourceBuffer& source, const RenderOptions& options) {
-    if (!options.showSource || !source.holds(which.at.offset)) return "";
+    if (!options.showSource || !source.shows(which.at.offset)) return "";
     return excerptOf(which.at, which.length, std::move(edits), source, options);
 }
 
