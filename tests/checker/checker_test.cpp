@@ -385,12 +385,30 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.flags);
         EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.flags);
     }
-    // Errors have no flag to turn them off, and a misspelt flag is refused.
-    for (const char* flag : {"-Wno-duplicate-name", "-Werror=self-paring"}) {
-        ToolRun run = check({flag, path});
-        EXPECT_EQ(run.status, 2) << flag;
-        EXPECT_EQ(run.err.rfind("vesk-camprofiles-check: no warning is called '", 0), 0u)
-                << run.err;
+    // -Wall, typed from habit, takes back what a -Wno- before it left out.
+    ToolRun all = check({"-Wno-size-list", "-Wall", "-q", "--no-source", path});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_NE(all.err.find("[-Wsize-list]"), std::string::npos) << all.err;
+    // Errors have no flag to turn them off, and a misspelt flag is refused
+    // with the warnings it may mean, or all of them.
+    const struct {
+        const char* flag;
+        const char* problem;
+    } refused[] = {
+            {"-Wno-duplicate-name",
+             "'duplicate-name' is an error, which no -W option turns off or changes; only "
+             "warnings have -W options"},
+            {"-Werror=self-paring",
+             "no warning is called 'self-paring'; did you mean self-pairing?"},
+            {"-Wfoo",
+             "no warning is called 'foo'; the warnings are self-pairing, extra-attribute and "
+             "size-list"},
+    };
+    for (const auto& r : refused) {
+        ToolRun run = check({r.flag, path});
+        EXPECT_EQ(run.status, 2) << r.flag;
+        EXPECT_EQ(run.err, std::string("vesk-camprofiles-check: ") + r.problem +
+                                   "\nTry 'vesk-camprofiles-check --help' for more information.\n");
     }
 }
 
@@ -794,6 +812,7 @@ TEST(CheckerUsage, HelpVersionAndBadUsage) {
             {{"a.xml", "--lookup"}, "--lookup needs a NAME"},
             {{"a.xml", "--evicted"}, "--evicted needs a NAME"},
             {{"-", "a.xml", "-"}, "standard input ('-') can be read only once"},
+            {{"--explain", "self-pairing", "extra"}, "--explain takes one ID, not 'extra' too"},
     };
     for (const Bad& bad : cases) {
         ToolRun run = check(bad.args);

@@ -32,6 +32,7 @@ const char kCheckerUsage[] =
         "                              [--sarif-category ID] FILE...\n"
         "       vesk-camprofiles-check --reference\n"
         "       vesk-camprofiles-check --explain ID\n"
+        "       vesk-camprofiles-check --lsp [--strict] [-W...]\n"
         "\n"
         "Loads each camera profile file FILE ('-' for standard input) as the device\n"
         "library does. Standard error gets the library's log lines and the diagnostics,\n"
@@ -73,6 +74,8 @@ const char kCheckerUsage[] =
         "  --reference           print the file format and every diagnostic, as tables\n"
         "  --explain ID          what diagnostic ID means, why it matters and how to\n"
         "                        mend it, with an example\n"
+        "  --lsp                 serve an editor as a language server on standard input\n"
+        "                        and output, at the levels its -W options give\n"
         "  --help, -h            show this text\n"
         "  --version             show the version\n"
         "\n"
@@ -105,6 +108,34 @@ std::optional<DiagId> warningNamed(const std::string& name) {
     std::optional<DiagId> id = diagnosticNamed(name);
     if (id && infoOf(*id).level != Level::kWarning) return std::nullopt;
     return id;
+}
+
+// Why no -W option takes name: a diagnostic that is no warning, which no
+// option changes, or no diagnostic at all, with the warnings it may mean.
+std::string unknownWarning(const std::string& name) {
+    if (std::optional<DiagId> id = diagnosticNamed(name)) {
+        return "'" + flagOf(*id) + "' is " +
+               (infoOf(*id).level == Level::kNote ? "a note" : "an error") +
+               ", which no -W option turns off or changes; only warnings have -W options";
+    }
+    std::string text = "no warning is called '" + escaped(name) + "'";
+    std::vector<std::string> warnings;
+    for (DiagId id : diagnosticsLike(name)) {
+        if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
+    }
+    const bool near = !warnings.empty();
+    if (!near) {
+        for (DiagId id : allDiagnostics()) {
+            if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
+        }
+    }
+    for (size_t i = 0; i < warnings.size(); i++) {
+        text += i == 0                     ? (near ? "; did you mean " : "; the warnings are ")
+                : i + 1 == warnings.size() ? (near ? " or " : " and ")
+                                           : ", ";
+        text += warnings[i];
+    }
+    return text + (near ? "?" : "");
 }
 
 // --explain ID; for an unknown ID, the ones the user may have meant.
@@ -216,8 +247,17 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
                 what = prefix.second;
                 break;
             }
+            // Every warning is on unless turned off: -Wall and -Wextra, typed
+            // from habit, take back what a -Wno- before them left out.
+            if ((name == "all" || name == "extra") && what == kKeep) {
+                for (DiagId warning : allDiagnostics()) {
+                    if (infoOf(warning).level == Level::kWarning)
+                        options->diagnostics.keep(warning);
+                }
+                continue;
+            }
             std::optional<DiagId> id = warningNamed(name);
-            if (!id) return usageError(problem, "no warning is called '" + escaped(name) + "'");
+            if (!id) return usageError(problem, unknownWarning(name));
             if (what == kPromote) options->diagnostics.promote(*id);
             if (what == kKeep) options->diagnostics.keep(*id);
             if (what == kIgnore) options->diagnostics.ignore(*id);
@@ -249,6 +289,10 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
                 (option == "--lookup" ? options->lookups : options->evictions).push_back(value);
             }
         }
+    }
+    if (options->explain && !options->files.empty()) {
+        return usageError(problem,
+                          "--explain takes one ID, not '" + escaped(options->files[0]) + "' too");
     }
     if (options->reference || options->explain) return -1;
     if (options->files.empty()) return usageError(problem, "no FILE given");
