@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "Options.h"
 #include "check/Check.h"
+#include "check/Levels.h"
 #include "names/Characters.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
@@ -86,31 +86,15 @@ CheckSettings& CheckSettings::operator=(const CheckSettings& other) {
 
 namespace {
 
-// The checker's own reading of its command line, given the words and a
-// file: the words mean here what they mean there.
+// Words that do not set levels, and levels the words do not give, are the
+// server's to tell, once and to the client.
 bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
-    std::vector<std::string> args = {"vesk-camprofiles-check"};
-    args.insert(args.end(), words.begin(), words.end());
-    args.emplace_back("-");
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    CheckerOptions parsed;
-    // What is wrong is the server's to tell, once and to the client: the
-    // checker's usage text on standard error would reach no one.
-    std::string problem;
-    if (parseCheckerOptions(static_cast<int>(args.size()), argv.data(), &parsed, &problem) >= 0) {
-        return false;
+    DiagnosticOptions levels;
+    for (const std::string& word : words) {
+        if (applyLevelWord(word, &levels)) return false;
     }
-    *options = parsed.diagnostics;
+    *options = levels;
     return true;
-}
-
-// Only the words that set levels: the rest of the command line is about
-// files and output, which an editor has no use for.
-bool setsLevels(const std::string& word) {
-    return word == "--strict" || (word.size() > 2 && word.compare(0, 2, "-W") == 0);
 }
 
 }  // namespace

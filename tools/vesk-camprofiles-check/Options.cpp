@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "SystemError.h"
+#include "check/Levels.h"
 #include "names/Escape.h"
 #include "text/Help.h"
 
@@ -102,42 +103,6 @@ int usageError(std::string* quiet, const std::string& problem) {
     return 2;
 }
 
-// A warning named by a -W option; an unknown name is bad usage, as a
-// misspelt flag must not pass unnoticed.
-std::optional<DiagId> warningNamed(const std::string& name) {
-    std::optional<DiagId> id = diagnosticNamed(name);
-    if (id && infoOf(*id).level != Level::kWarning) return std::nullopt;
-    return id;
-}
-
-// Why no -W option takes name: a diagnostic that is no warning, which no
-// option changes, or no diagnostic at all, with the warnings it may mean.
-std::string unknownWarning(const std::string& name) {
-    if (std::optional<DiagId> id = diagnosticNamed(name)) {
-        return "'" + flagOf(*id) + "' is " +
-               (infoOf(*id).level == Level::kNote ? "a note" : "an error") +
-               ", which no -W option turns off or changes; only warnings have -W options";
-    }
-    std::string text = "no warning is called '" + escaped(name) + "'";
-    std::vector<std::string> warnings;
-    for (DiagId id : diagnosticsLike(name)) {
-        if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
-    }
-    const bool near = !warnings.empty();
-    if (!near) {
-        for (DiagId id : allDiagnostics()) {
-            if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
-        }
-    }
-    for (size_t i = 0; i < warnings.size(); i++) {
-        text += i == 0                     ? (near ? "; did you mean " : "; the warnings are ")
-                : i + 1 == warnings.size() ? (near ? " or " : " and ")
-                                           : ", ";
-        text += warnings[i];
-    }
-    return text + (near ? "?" : "");
-}
-
 // --explain ID; for an unknown ID, the ones the user may have meant.
 int explainAsked(const std::string& asked, CheckerOptions* options) {
     options->explain = true;
@@ -205,8 +170,6 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
             options->quiet = true;
         } else if (arg == "--log") {
             options->log = true;
-        } else if (arg == "--strict" || arg == "-Werror") {
-            options->diagnostics.promoteAllWarnings();
         } else if (arg == "--reference") {
             options->reference = true;
         } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
@@ -235,32 +198,10 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
             options->unsafeFixes = true;
         } else if (arg == "--format=sarif" || arg == "--format=text") {
             options->sarif = arg == "--format=sarif";
-        } else if (arg.rfind("-W", 0) == 0 && arg.size() > 2) {
-            // As compilers read them: -Werror=ID, -Wno-error=ID, -Wno-ID, -WID.
-            enum { kPromote, kKeep, kIgnore } what = kKeep;
-            std::string name = arg.substr(2);
-            for (const auto& prefix :
-                 {std::make_pair("error=", kPromote), std::make_pair("no-error=", kKeep),
-                  std::make_pair("no-", kIgnore)}) {
-                if (name.rfind(prefix.first, 0) != 0) continue;
-                name = name.substr(strlen(prefix.first));
-                what = prefix.second;
-                break;
+        } else if (setsLevels(arg)) {
+            if (std::optional<std::string> why = applyLevelWord(arg, &options->diagnostics)) {
+                return usageError(problem, *why);
             }
-            // Every warning is on unless turned off: -Wall and -Wextra, typed
-            // from habit, take back what a -Wno- before them left out.
-            if ((name == "all" || name == "extra") && what == kKeep) {
-                for (DiagId warning : allDiagnostics()) {
-                    if (infoOf(warning).level == Level::kWarning)
-                        options->diagnostics.keep(warning);
-                }
-                continue;
-            }
-            std::optional<DiagId> id = warningNamed(name);
-            if (!id) return usageError(problem, unknownWarning(name));
-            if (what == kPromote) options->diagnostics.promote(*id);
-            if (what == kKeep) options->diagnostics.keep(*id);
-            if (what == kIgnore) options->diagnostics.ignore(*id);
         } else {
             std::string option;
             for (const char* known :

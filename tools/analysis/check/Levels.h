@@ -1,0 +1,21 @@
+// The words of a command line that set the levels of warnings, as compilers
+// take them. The checker's command line and the language server's settings
+// read them here alone, so that a word means the same in both.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "rules/Diagnostic.h"
+
+namespace vesk {
+
+// --strict, -Werror, -Werror=ID, -Wno-error=ID, -Wno-ID, -WID, -Wall, -Wextra.
+bool setsLevels(const std::string& word);
+
+// Applies word, one of those, to levels; the reason it is refused, if it
+// is: an error or a note, which no -W option changes, or no warning of that
+// name, with the warnings it may mean.
+std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOptions* levels);
+
+}  // namespace vesk
