@@ -113,6 +113,16 @@ std::vector<FixCase> fixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
                   " fpsRange=\"\"/>\n"),
              0},
+            // A no-break space or a zero-width one pasted after a comma.
+            {"pasted_spaces_after_commas",
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1,\xc2\xa0"
+                  "2x2,\xe2\x80\x8b"
+                  "3x3\"" +
+                  sizes + " fpsRange=\"\"/>\n"),
+             {"{2:42-2:58}:\"1x1,2x2,3x3\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
+                  " fpsRange=\"\"/>\n"),
+             0},
             // "30,5" may as well have meant "5,20": a guess.
             {"frame_rates_larger_first",
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +

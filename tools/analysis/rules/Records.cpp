@@ -139,13 +139,20 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
     if (sizes.value.empty() || isSizeList(sizes.value)) return;
     Diagnostic warning = diagnosticAt<DiagId::size_list>(
             sizes.at, sizes.hasOffsets() ? sizes.name.size() : 0, sizes.name, sizes.value);
-    // Blanks after the commas are all that is wrong: they go.
+    // Blanks after the commas are all that is wrong: they go, and so does a
+    // pasted character that shows as one (a no-break space) or as nothing.
     std::string typed, compact;
     if (typedValue(scan, sizes, &typed)) {
-        for (size_t i = 0; i < typed.size(); i++) {
-            bool afterComma = !compact.empty() && compact.back() == ',';
-            if (afterComma && (typed[i] == ' ' || typed[i] == '\t')) continue;
-            compact += typed[i];
+        for (size_t i = 0; i < typed.size();) {
+            uint32_t c = 0;
+            const size_t length = decodeUtf8(typed, i, typed.size(), &c);
+            const bool afterComma = !compact.empty() && compact.back() == ',';
+            const Appearance looks = appearanceOf(c);
+            if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
+                                looks != Appearance::kInvisible)) {
+                compact.append(typed, i, length);
+            }
+            i += length;
         }
         if (isSizeList(compact)) {
             warning.fixes.push_back({{{sizes.valueBegin, sizes.valueEnd, compact}},
