@@ -10,6 +10,7 @@ constexpr DiagHelp kHelp[] = {
 #define HELP(ID, MEANING, WHY, MEND, LOOKUP, EXAMPLE, MENDED) \
     {DiagId::ID, MEANING, WHY, MEND, LOOKUP, EXAMPLE, MENDED},
 #include "rules/DiagnosticHelp.def"
+#include "rules/NoteHelp.def"
 #undef HELP
 };
 constexpr size_t kHelpRows = sizeof kHelp / sizeof kHelp[0];
@@ -32,8 +33,9 @@ constexpr bool helpInCatalogueOrder() {
     return true;
 }
 static_assert(kHelpRows == kCatalogueRows,
-              "DiagnosticHelp.def needs one row for each row of Diagnostics.def");
-static_assert(helpInCatalogueOrder(), "DiagnosticHelp.def keeps the order of Diagnostics.def");
+              "DiagnosticHelp.def and NoteHelp.def need one row for each row of Diagnostics.def");
+static_assert(helpInCatalogueOrder(),
+              "DiagnosticHelp.def and NoteHelp.def keep the order of Diagnostics.def");
 
 }  // namespace
 

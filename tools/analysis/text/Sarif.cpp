@@ -7,10 +7,10 @@
 #include <map>
 #include <utility>
 
-#include "ProfileFormat.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
+#include "text/Fingerprints.h"
 #include "text/Help.h"
 
 namespace vesk {
@@ -129,24 +129,6 @@ Json::Value ruleOf(DiagId id) {
     rule["help"]["markdown"] = textValue(helpMarkdown(id));
     rule["defaultConfiguration"]["level"] = sarifLevel(info.level);
     return rule;
-}
-
-std::string percentEncoded(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (char c : path) {
-        unsigned char u = static_cast<unsigned char>(c);
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[u >> 4];
-            uri += kHex[u & 0xf];
-        }
-    }
-    return uri;
 }
 
 const char kSourceRoot[] = "%SRCROOT%";
@@ -307,84 +289,6 @@ Json::Value fixesOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     return fixes;
 }
 
-// Whether a stands before b in the file, by offset where both have one.
-bool before(const SourceLocation& a, const SourceLocation& b) {
-    if (a.offset != kNoOffset && b.offset != kNoOffset) return a.offset < b.offset;
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-}
-
-// What names an element whatever lines stand above it: its name values
-// ("Package name=com.a"), or, where it has none, its place among the
-// elements of its name ("Package #3").
-std::string identityOf(const std::vector<ScannedElement>& elements, size_t index) {
-    namespace format = android::profile_format;
-    const ScannedElement& element = elements[index];
-    std::string identity = element.name;
-    bool named = false;
-    for (const char* key : {format::kPackageAttributes[format::kName],
-                            format::kEvictedPackageAttributes[format::kComingName],
-                            format::kEvictedPackageAttributes[format::kStillName]}) {
-        if (const ScannedAttribute* attribute = element.attribute(key)) {
-            identity.append(" ").append(key).append("=").append(attribute->value);
-            named = true;
-        }
-    }
-    if (named) return identity;
-    size_t place = 0;
-    for (size_t i = 0; i <= index; i++) place += elements[i].name == element.name ? 1 : 0;
-    return identity + " #" + std::to_string(place);
-}
-
-// The element a diagnostic stands in: the last to start at or before it.
-// Empty for one before every element, which is of the file as a whole.
-std::string elementOf(const Diagnostic& diagnostic, const std::vector<ScannedElement>* elements) {
-    if (elements == nullptr) return "";
-    size_t found = elements->size();
-    for (size_t i = 0; i < elements->size() && !before(diagnostic.at, (*elements)[i].at); i++) {
-        found = i;
-    }
-    return found == elements->size() ? "" : identityOf(*elements, found);
-}
-
-// 64-bit FNV-1a: the same on every host, so a fingerprint made on one
-// build machine matches the next one's.
-uint64_t hashOf(const std::string& text) {
-    uint64_t hash = 0xcbf29ce484222325u;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3u;
-    }
-    return hash;
-}
-
-// The rule, the element and the arguments, each field ended by a byte no
-// text of a fingerprint holds where it is: never a line or a column.
-std::string fingerprintText(const Diagnostic& diagnostic, const std::string& element) {
-    std::string text = flagOf(diagnostic.id) + '\x1e' + element + '\x1e';
-    for (const DiagArg& arg : diagnostic.args) {
-        text += static_cast<char>('0' + static_cast<int>(arg.kind));
-        if (arg.kind == ArgKind::kText) {
-            text += arg.text;
-        } else if (arg.kind == ArgKind::kList) {
-            for (const std::string& item : arg.items) text += item + '\x1f';
-        } else {
-            text += std::to_string(arg.number);
-        }
-        text += '\x1e';
-    }
-    return text;
-}
-
-// "0123456789abcdef:1": the hash, and which result of the file with that
-// hash this one is, so that two alike results keep two fingerprints.
-std::string fingerprintOf(const std::string& text, std::map<std::string, size_t>* seen) {
-    static const char kHex[] = "0123456789abcdef";
-    uint64_t hash = hashOf(text);
-    std::string hex(16, '0');
-    for (size_t i = 16; i-- > 0; hash >>= 4) hex[i] = kHex[hash & 0xf];
-    return hex + ":" + std::to_string(++(*seen)[text]);
-}
-
 Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
                      std::map<std::string, size_t>* seen) {
     Json::Value result(Json::objectValue);
@@ -395,8 +299,8 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
     Json::Value location(Json::objectValue);
     location["physicalLocation"] = physicalLocationOf(diagnostic, artifact);
     result["locations"].append(std::move(location));
-    result["partialFingerprints"][kFingerprintKey] = fingerprintOf(
-            fingerprintText(diagnostic, elementOf(diagnostic, artifact.file->elements)), seen);
+    result["partialFingerprints"][kFingerprintKey] =
+            fingerprintOf(diagnostic, artifact.file->elements, seen);
     for (size_t i = 0; i < diagnostic.notes.size(); i++) {
         const Diagnostic& note = diagnostic.notes[i];
         Json::Value related(Json::objectValue);
@@ -509,22 +413,6 @@ std::string sarifLog(const SarifRun& run, const std::vector<SarifFile>& files) {
     writer["enableYAMLCompatibility"] = false;
     writer["dropNullPlaceholders"] = false;
     return Json::writeString(writer, log) + "\n";
-}
-
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a path and the root it may lie under
-SarifUri sarifUriOf(const std::string& path, const std::string& root) {
-    std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
-    if (!prefix.empty() && path.size() > prefix.size() &&
-        path.compare(0, prefix.size(), prefix) == 0) {
-        return {percentEncoded(path.substr(prefix.size())), true};
-    }
-    return {fileUriOf(path), false};
-}
-
-std::string fileUriOf(const std::string& path, bool directory) {
-    std::string uri = "file://" + percentEncoded(path);
-    if (directory && (uri.empty() || uri.back() != '/')) uri += '/';
-    return uri;
 }
 
 }  // namespace vesk
