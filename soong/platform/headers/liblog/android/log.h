@@ -29,11 +29,11 @@ typedef enum android_LogPriority {
 
 int __android_log_write(int prio, const char* tag, const char* text);
 int __android_log_print(int prio, const char* tag, const char* fmt, ...)
-    __attribute__((__format__(printf, 3, 4)));
+        __attribute__((__format__(printf, 3, 4)));
 int __android_log_vprint(int prio, const char* tag, const char* fmt, va_list ap)
-    __attribute__((__format__(printf, 3, 0)));
+        __attribute__((__format__(printf, 3, 0)));
 void __android_log_assert(const char* cond, const char* tag, const char* fmt, ...)
-    __attribute__((__noreturn__)) __attribute__((__format__(printf, 3, 4)));
+        __attribute__((__noreturn__)) __attribute__((__format__(printf, 3, 4)));
 
 typedef enum log_id {
     LOG_ID_MIN = 0,
@@ -51,7 +51,7 @@ typedef enum log_id {
 
 int __android_log_buf_write(int bufID, int prio, const char* tag, const char* text);
 int __android_log_buf_print(int bufID, int prio, const char* tag, const char* fmt, ...)
-    __attribute__((__format__(printf, 4, 5)));
+        __attribute__((__format__(printf, 4, 5)));
 
 // From API level 30 the hook takes one record that holds the message.
 struct __android_log_message {

@@ -1,0 +1,29 @@
+// The bytes an editor's buffer would be saved as, where its XML declaration
+// names the encoding: what the library reads is those bytes, not the text.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "Checking.h"
+
+namespace vesk {
+namespace lsp {
+
+enum class Saved { kAsText, kLatin1, kUtf16, kUnknown };
+
+// How text is saved under encoding, the name its declaration gives:
+// unknown, with the first character that encoding cannot hold in *unheld,
+// where it cannot hold the text.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a name and the text it encodes
+Saved savedAs(const std::string& encoding, const std::string& text, uint32_t* unheld);
+
+// text's bytes as saved (kLatin1 or kUtf16).
+std::string encodedAs(Saved saved, const std::string& text);
+
+// Where the declaration names its encoding: the name inside its quotes.
+Span declaredEncodingSpan(const std::string& text);
+
+}  // namespace lsp
+}  // namespace vesk
