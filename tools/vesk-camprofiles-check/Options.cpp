@@ -88,15 +88,9 @@ namespace {
 
 const char kProgram[] = "vesk-camprofiles-check";
 
-// problem goes to *quiet when the caller takes it there (the language
-// server, whose standard error is no terminal); else to standard error on one
-// line with where the options are told, as GNU tools say it: the whole help
-// would bury the one line that matters.
-int usageError(std::string* quiet, const std::string& problem) {
-    if (quiet != nullptr) {
-        *quiet = problem;
-        return 2;
-    }
+// The problem on one line and where the options are told, as GNU tools
+// say it: the whole help would bury the one line that matters.
+int usageError(const std::string& problem) {
     std::string text = std::string(kProgram) + ": " + problem + "\nTry '" + kProgram +
                        " --help' for more information.\n";
     (void)fwrite(text.data(), 1, text.size(), stderr);
@@ -148,7 +142,7 @@ bool libraryLogOnStderr(const CheckerOptions& options) {
     return !options.quiet && (!options.sarif || options.log);
 }
 
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::string* problem) {
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     bool positionalOnly = false;
     std::optional<std::string> root;
     bool categoryGiven = false;
@@ -173,8 +167,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
         } else if (arg == "--reference") {
             options->reference = true;
         } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
-            if (arg == "--explain" && i + 1 == argc)
-                return usageError(problem, "--explain needs an ID");
+            if (arg == "--explain" && i + 1 == argc) return usageError("--explain needs an ID");
             int status = explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
             if (status >= 0) return status;
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
@@ -187,8 +180,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
             std::optional<ColorWhen> when = colorWhenNamed(arg.substr(8));
             if (when) options->color = *when;
             if (!when) {
-                return usageError(problem, "--color takes always, never or auto, not '" +
-                                                   arg.substr(8) + "'");
+                return usageError("--color takes always, never or auto, not '" + arg.substr(8) +
+                                  "'");
             }
         } else if (arg == "--fix") {
             options->fix = true;
@@ -200,7 +193,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
             options->sarif = arg == "--format=sarif";
         } else if (setsLevels(arg)) {
             if (std::optional<std::string> why = applyLevelWord(arg, &options->diagnostics)) {
-                return usageError(problem, *why);
+                return usageError(*why);
             }
         } else {
             std::string option;
@@ -208,22 +201,21 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
                  {"--lookup", "--evicted", "--sarif-root", "--sarif-category"}) {
                 if (arg == known || arg.rfind(std::string(known) + "=", 0) == 0) option = known;
             }
-            if (option.empty()) return usageError(problem, "unknown option " + arg);
+            if (option.empty()) return usageError("unknown option " + arg);
             std::string value;
             if (arg.size() > option.size()) {
                 value = arg.substr(option.size() + 1);
             } else if (i + 1 < argc) {
                 value = argv[++i];
             } else {
-                return usageError(problem,
-                                  option + (option == "--sarif-root"       ? " needs a DIR"
+                return usageError(option + (option == "--sarif-root"       ? " needs a DIR"
                                             : option == "--sarif-category" ? " needs an ID"
                                                                            : " needs a NAME"));
             }
             if (option == "--sarif-root") {
                 root = value;
             } else if (option == "--sarif-category") {
-                if (value.empty()) return usageError(problem, "--sarif-category needs an ID");
+                if (value.empty()) return usageError("--sarif-category needs an ID");
                 options->sarifCategory = value;
                 categoryGiven = true;
             } else {
@@ -232,33 +224,30 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options, std::str
         }
     }
     if (options->explain && !options->files.empty()) {
-        return usageError(problem,
-                          "--explain takes one ID, not '" + escaped(options->files[0]) + "' too");
+        return usageError("--explain takes one ID, not '" + escaped(options->files[0]) + "' too");
     }
     if (options->reference || options->explain) return -1;
-    if (options->files.empty()) return usageError(problem, "no FILE given");
+    if (options->files.empty()) return usageError("no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
-        return usageError(problem, "standard input ('-') can be read only once");
+        return usageError("standard input ('-') can be read only once");
     }
     // Each of these gives standard output to one thing alone.
     const bool lookups = !options->lookups.empty() || !options->evictions.empty();
     if (options->fix && options->fixDiff)
-        return usageError(problem, "--fix and --fix-diff exclude each other");
+        return usageError("--fix and --fix-diff exclude each other");
     if (options->sarif && (options->fix || options->fixDiff || lookups)) {
-        return usageError(problem,
-                          "--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
+        return usageError("--format=sarif takes no --fix, --fix-diff, --lookup or --evicted");
     }
-    if (options->fixDiff && lookups)
-        return usageError(problem, "--fix-diff takes no --lookup or --evicted");
+    if (options->fixDiff && lookups) return usageError("--fix-diff takes no --lookup or --evicted");
     if (!options->sarif && (root || categoryGiven)) {
-        return usageError(problem, "--sarif-root and --sarif-category go with --format=sarif");
+        return usageError("--sarif-root and --sarif-category go with --format=sarif");
     }
     const bool fixesInput =
             options->fix && std::count(options->files.begin(), options->files.end(), "-") > 0;
     if (fixesInput && lookups) {
-        return usageError(problem,
-                          "--fix on standard input writes the file to standard output, so it takes "
-                          "no --lookup or --evicted");
+        return usageError(
+                "--fix on standard input writes the file to standard output, so it takes "
+                "no --lookup or --evicted");
     }
     if (options->sarif) {
         options->sarifRoot = sourceRootOf(root ? *root : ".");

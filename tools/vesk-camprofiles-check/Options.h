@@ -36,10 +36,8 @@ struct CheckerOptions {
 extern const char kCheckerUsage[];
 
 // -1 when the options are good, else the exit status to end with, after
-// printing the help, the version or what is wrong. With problem, what is
-// wrong with a word goes there alone, and nothing is printed of it.
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options,
-                        std::string* problem = nullptr);
+// printing the help, the version or what is wrong.
+int parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
 
 // Whether the library's log lines go to standard error: in the plain form
 // unless --quiet; with --format=sarif only on --log, since a machine form's
