@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server's answer to typing: the time from a didChange (one
 // character of a size list typed over, as an editor sends it) to the
 // publishDiagnostics of the changed text, through the framing, the JSON,

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the library costs at camera start-up: loading a profile file against
 // Expat alone streaming the same bytes and against a loader on libxml2's
 // streaming reader building the same records, and lookups against registries

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # The platform's own liblog and libutils, as Debian packages them
 # (android-liblog-dev, android-libutils-dev): headers under
 # <includedir>/android, libraries under <libdir>/<multiarch>/android. The

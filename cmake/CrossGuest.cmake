@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # What a cross build needs to run its programs under CMAKE_CROSSCOMPILING_EMULATOR.
 #
 # The packaged libbacktrace, which libutils needs, needs 7z.so from

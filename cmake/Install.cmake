@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # cmake --install: the library and its header, the checker, the sample files, the README,
 # a CMake package (find_package(VeskCamProfiles)) and a pkg-config file. The
 # platform's liblog and libutils are Debian's packages; both package files

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Any bytes through the checker's one way in: the scan, the join with what
 // the library loaded, the rules and the text, and the fix rounds of --fix
 // and --unsafe-fixes. On every input, every place is within the input, the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Structured attribute lists and texts straight into the element builders and
 // the number-pair parser, past anything Expat would filter.
 #include <VeskZuvCamProfiles.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Random message streams through the language server, as a client of any
 // quality would send them. The input is cut at each 0x1e byte into pieces:
 // a piece that starts with '{' is sent framed, any other as raw bytes, so

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Any bytes as a profile file: load, dump and destroy without a crash, a
 // leak or a read out of bounds, and only ever records the loader promises.
 #include <VeskZuvCamProfiles.h>

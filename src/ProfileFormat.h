@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The profile file's format, defined once: the library reads it, and the
 // checker and the device test explain it. Internal to this project: it is
 // neither installed nor part of the exported interface. A change here (a

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # Cross build for arm64 with Debian's cross compiler and multiarch packages;
 # tests run under qemu-aarch64. scripts/setup-host --cross aarch64-linux-gnu installs both.
 set(CMAKE_SYSTEM_NAME Linux)

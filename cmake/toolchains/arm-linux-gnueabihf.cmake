@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # Cross build for 32-bit arm (armhf) with Debian's cross compiler and multiarch packages;
 # tests run under qemu-arm. scripts/setup-host --cross arm-linux-gnueabihf installs both.
 set(CMAKE_SYSTEM_NAME Linux)

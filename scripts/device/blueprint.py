@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """Reads an Android.bp as Blueprint does, keeping where each module, property
 and value stands, so that a message can point at the line that changed."""
 

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """test-broken-copies: check-device-build's own test.
 
 Each row of CASES runs the check on a copy of Android.bp with one edit that

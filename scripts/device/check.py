@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """check-device-build [FILE]
 
 Checks FILE (default Android.bp) as this project's Android.bp with the device

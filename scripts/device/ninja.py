@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """What a build.ninja says, through ninja's own tools (targets, query,
 commands), asked in batches: each call loads the whole file."""
 

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """preupload-check [--repo-root DIR] [--commit COMMIT] [FILE...]
 
 The upload hook of PREUPLOAD.cfg: runs the checker, with --quiet, on the

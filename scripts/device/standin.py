@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """The stand-in device tree that the device-build check lays around the
 project: the API 30 platform's modules as the platform classifies them, the
 headers the project builds against, the device's soong.variables, and a

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 """test-preupload: PREUPLOAD.cfg as the upload hook reads and runs it.
 
 In a tree that holds a copy of the project at vendor/vesk/camprofiles, as a

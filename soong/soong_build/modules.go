@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The packaged cmd/soong_build registers no module types of its own; these
 // imports register the ones Android.bp uses (cc_*, prebuilt_etc) and genrule,
 // which cc's build rules need. The rest of this main package is copied from

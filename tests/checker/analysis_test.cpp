@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The analysis on its own: the join refuses a registry that was not loaded
 // from the scanned bytes, and the README holds the format and the catalogue
 // as the tools print them.

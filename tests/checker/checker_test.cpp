@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
 // status and its command line.
 #include <sys/stat.h>

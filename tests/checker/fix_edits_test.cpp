@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Fix-its as edits: which are kept, the bytes they make, the diff that
 // patch and git apply take to make the same bytes, and the rewrite of the
 // file that either happens whole or leaves it as it was.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The checker's fix-its end to end: each kind as clang's parseable line, the
 // bytes --fix writes, what the re-check still says, and a second --fix that
 // changes nothing; where no fix is plain, none is offered.

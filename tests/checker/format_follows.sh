@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # tests/checker/format_follows.sh SOURCE_DIR WORK_DIR
 # The format is defined once: change the frame-rate table and one attribute
 # name in a copy of its header, and the library, the checker's notes, the

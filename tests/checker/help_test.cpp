@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The help of every diagnostic: each example, checked by the checker, draws
 // its diagnostic and, mended, nothing; --explain prints the help that the
 // SARIF log gives the rule; an unknown ID gets the ones nearest to it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The checker on XML files that nobody here wrote, as they are and with one
 // fault put in, held to Expat's own reading of them: the checker calls a
 // file malformed exactly when Expat does, and puts the fault on Expat's line

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A real consumer reads the checker's SARIF log: sarif-junit, pinned in
 // tools/sarif, turns it into a JUnit report, as a CI system that shows test
 // reports reads it. Every result must come out with its rule, file, line,

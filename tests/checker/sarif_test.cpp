@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The SARIF log read back by jsoncpp, strictly: the catalogue as rules,
 // each diagnostic a result with its region, snippet, related locations and
 // fixes, the options' levels, and the escaping of names and text.

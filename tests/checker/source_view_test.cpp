@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The source view under a diagnostic: where the caret lands among tabs,
 // controls, multibyte and wide characters; the window of a long line; a
 // note's own line; fix-it hints, in the view and as "fix-it:" lines; colour.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Built only by the CompileFail tests: a diagnostic raised with fewer
 // arguments than its catalogue row names (VESK_TOO_FEW), more
 // (VESK_TOO_MANY), or a number where the row takes a text (VESK_WRONG_KIND)

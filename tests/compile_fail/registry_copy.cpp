@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Built only by the CompileFail tests: with VESK_COPY_CONSTRUCT or
 // VESK_COPY_ASSIGN it must not compile, since a copy of a registry would free
 // the records of the original.

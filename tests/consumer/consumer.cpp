@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Loads the profile file named on the command line and finds one package in
 // it: exits 0 when the installed library, its header and the packaged
 // platform libraries work together.

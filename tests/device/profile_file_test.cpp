@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The device's own profile file, loaded through the shipped library exactly
 // as camera code loads it, and reported on with the checker's diagnostics.
 // Every error is a failure here, with its notes; the warnings are printed

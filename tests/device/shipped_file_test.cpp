@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The device's test of its own profile file, run here on files of ours: it
 // passes on a clean file, prints the checker's diagnostics, fails on every
 // error and on every warning about a profile camera code can never get, and

@@ -1,3 +1,6 @@
+;; SPDX-License-Identifier: Apache-2.0
+;; Copyright 2026 The libvesk_camprofiles Authors
+
 ;; Emacs' M-x compile reading the checker's output with the gnu entry of
 ;; compilation-error-regexp-alist, as a build log is read: prints each
 ;; location it finds as FILE:LINE:COLUMN:TYPE (2 error, 1 warning, 0 info).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # tests/editors/editors_test.sh CHECKER SOURCE_DIR WORK_DIR
 # vim's quickfix, through :make with the README's makeprg and errorformat
 # (byte columns), and Emacs' compilation mode, with its gnu entry and

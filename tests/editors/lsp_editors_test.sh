@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Copyright 2026 The libvesk_camprofiles Authors
+
 # tests/editors/lsp_editors_test.sh CHECKER SOURCE_DIR WORK_DIR
 # Real editors as clients of vesk-camprofiles-check --lsp, in a directory
 # whose path holds a space: headless Neovim 0.7 with its built-in client,

@@ -1,3 +1,6 @@
+;; SPDX-License-Identifier: Apache-2.0
+;; Copyright 2026 The libvesk_camprofiles Authors
+
 ;;; lsp_eglot.el --- batch Emacs with eglot on vesk-camprofiles-check --lsp
 ;; emacs --batch -q -l lsp_eglot.el CHECKER FILE: opens FILE in nxml-mode
 ;; with eglot, as the README sets it up, waits for flymake's diagnostics and

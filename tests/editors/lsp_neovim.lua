@@ -1,3 +1,6 @@
+-- SPDX-License-Identifier: Apache-2.0
+-- Copyright 2026 The libvesk_camprofiles Authors
+
 -- Headless Neovim (0.7) with its own LSP client on vesk-camprofiles-check
 -- --lsp, set up by the README's lines alone: the driver puts them in
 -- init.lua and the checker on PATH. Run as: nvim --headless -c 'luafile

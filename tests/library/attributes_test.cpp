@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Which attribute lists become records, what the records hold, and the one
 // line each element logs.
 #include <VeskZuvCamProfiles.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the shipped library shows a dynamic linker: exactly the class's
 // operations and static members, the platform libraries it needs, and the
 // fixed profile path.

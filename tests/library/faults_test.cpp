@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The loader's failure paths, driven by real failures injected from outside
 // the library: each gives null and exactly its one line, frees what was built
 // and leaves no parser or descriptor behind.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Files a device maker should never ship but might: each loads to a defined
 // registry, keeps every valid element before the fault, says what went
 // wrong, and neither crashes, blows up nor hangs.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The logger adapter for both shapes liblog's hook has had. A build sees only
 // one of them in <android/log.h> (the packaged host liblog the older, a
 // device of API level 30 or later the newer), so each shape is instantiated

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The frame-rate table and the number-pair parsing behind it.
 #include <VeskZuvCamProfiles.h>
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The shared registry and the two lookups, as callers meet them. This binary
 // links a build of the library whose profile path is the relative
 // "vendor/etc/vesk_camprofiles.xml"; each case works in a directory of its own

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A profile file streams through the parser: loading 100 MB costs no more
 // heap at its peak than loading 1 MB of the same kind.
 //

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Cases of malformed XML, each with the note that says how to mend it, and
 // of where positions stand.
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Every call of the language server into the analysis and the checker's
 // loading, fixing and options stands here, so that pointing the server at
 // another engine changes this file alone.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server's one way into the checker: every call it makes into
 // the analysis and the checker's loading stands in Checking.cpp, and gives
 // back plain places in the editor's buffer. The rest of the server knows

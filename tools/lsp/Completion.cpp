@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Completion: what may be typed at the caret, read from the half-typed
 // markup before it.
 #include "Features.h"

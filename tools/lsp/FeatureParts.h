@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the language server's answers share: the protocol's numbers, and
 // where the profile elements of a checked buffer stand and what names them.
 // For the files of tools/lsp/ that answer requests, and no others.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the server answers about one open document: its diagnostics, code
 // actions, hover, completion, definition, references and symbols, as the
 // protocol's JSON, from the document's checked buffer.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server's framing: each message is a header block ("Name:
 // value" lines, one of them Content-Length, ended by an empty line) and a
 // body of exactly that many bytes. Whatever arrives, the reader hands back

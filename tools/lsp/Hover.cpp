@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Hover: what stands under the caret, in Markdown or plain text.
 #include "Features.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The JSON of the protocol's messages: read strictly, written as ASCII, and
 // their members taken only as the kinds they are.
 #include "Messages.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the client says without asking: the lifecycle's, the documents'
 // and the settings' notifications.
 #include <utility>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Positions as the protocol gives them, a line and a character counted in
 // the code units of the encoding agreed at initialize, turned into byte
 // offsets of a buffer's UTF-8 text and back, on the analysis' own lines.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The bytes an editor's buffer would be saved as, where its XML declaration
 // names the encoding: what the library reads is those bytes, not the text.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // vesk-camprofiles-check --lsp: the Language Server Protocol (3.17) on
 // standard input and output, over the checker's own analysis.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server's state between messages, which the files that
 // serve them share (Server.cpp: the requests and the loop; Notifications.cpp:
 // what the client says without asking).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // node report.js REPORT README
 // Reads the SARIF report the Multitool wrote on one log, and prints what it
 // found at each level: its errors and warnings one by one, its notes by

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Routes every line of the platform log to one function, through liblog's
 // own process-wide hook. The hook has had two shapes: the packaged host
 // liblog calls (const __android_logger_data*, const char* message), Android 11

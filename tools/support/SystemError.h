@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The system's text for an error number, without strerror's shared buffer,
 // so that any thread may ask.
 #pragma once

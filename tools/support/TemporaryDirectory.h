@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Where programs of this project put their temporary files: TMPDIR when it
 // is set, else the system's own place. A device has no /tmp.
 #pragma once

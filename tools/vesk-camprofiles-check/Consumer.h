@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What the checker does with each checked file: one form of output each,
 // chosen by main() from the options.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // --fix and --fix-diff: what the fix rounds made of a file, written back
 // (standard input's to standard output) or shown as a diff, then the plain
 // report of what --fix leaves, or of the file as it stands.

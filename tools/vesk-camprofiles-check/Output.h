@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Where the checker writes: answers to standard output, diagnostics and
 // problems to standard error, each consumer through these alone.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // --format=sarif: one SARIF log of every file, written once every file is
 // checked; its exit status is the plain form's, and the log says it too.
 // Standard error gets only what kept a file from being checked, and the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The plain form, as compilers write theirs: the library's log lines in
 // logcat's brief form, a summary line, each diagnostic with its source line,
 // and what each lookup answers, as the device would.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // vesk-camprofiles-check: loads profile files exactly as a device would and
 // says, before they ship, which elements became records, what camera code
 // can never get and why, what loads but looks unmeant, and what lookups

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server's framing: whatever bytes arrive, each message comes
 // out whole, each broken one as one fault, and the ones after a broken one
 // still come out.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Positions in the protocol's code units, to byte offsets of the text and
 // back, on every kind of line the analysis reads.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The language server as a client meets it: its lifecycle and the errors
 // JSON-RPC and the protocol define, the document kept in step with the
 // editor's, and every feature on the checker's own findings; in process, and

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Hand-made files and diagnostics that between them give every field the
 // SARIF log writes: notes, fixes, multi-line and empty regions, a file that
 // is not UTF-8, names that need percent-encoding, text that needs escaping.

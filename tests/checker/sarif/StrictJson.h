@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // JSON as the SARIF tests read it: with jsoncpp in its strict mode (no
 // trailing comma, no key twice, nothing after the value; it still skips a
 // comment, which no writer of ours makes), and with two things refused that

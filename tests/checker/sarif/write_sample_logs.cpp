@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // write_sample_logs DIR: writes the SARIF logs of the hand-made samples
 // into DIR, for scripts/validate-sarif to check.
 #include <stdio.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The one way in: a profile file's bytes, loaded by the library itself and
 // told as a compiler tells it. The checker, the device test, the analysis
 // fuzzer and the language server all reach a file through checkProfile(),

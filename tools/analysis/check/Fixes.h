@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The fixes of a file's diagnostics as one set of edits, and the bytes
 // they make: what each round of --fix does.
 #pragma once

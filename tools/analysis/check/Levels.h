@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The words of a command line that set the levels of warnings, as compilers
 // take them. The checker's command line and the language server's settings
 // read them here alone, so that a word means the same in both.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Characters of UTF-8 text, as the file's author sees them: code points,
 // their U+ names, and the few that only look like Latin letters.
 #pragma once

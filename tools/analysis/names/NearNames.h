@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Names an author nearly wrote: an element or attribute name that differs
 // from the one meant by letter case, a plural, a small misspelling or a
 // letter that only looks Latin.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Reading a profile file's bytes one character at a time, for the output
 // layer: the source view, the SARIF log and the diff all walk the same text.
 #pragma once

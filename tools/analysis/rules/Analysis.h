@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // What a profile file becomes in the library, told as a compiler tells it.
 // The library's own slots decide what was rejected; the rules say where and
 // why, and what loads but will not do what its author meant.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A diagnostic as the rules raise it and the consumers write it: a row of
 // the catalogue (Diagnostics.def), its level, where it stands, its
 // arguments, its notes and the fixes that would mend it.

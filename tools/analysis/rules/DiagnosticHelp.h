@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The help of each diagnostic, as DiagnosticHelp.def writes it: the text
 // layer (text/Help.h) spells out the format's names and lays it out for the
 // terminal and for a SARIF log.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Rules on elements the library did not turn into records: the rejected
 // ones, and those it ignores because their name is not a profile element's.
 #include <strings.h>

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The one place where what the scan saw meets what the library built: each
 // profile element with its slot's record and, when it was rejected, the
 // library's warning line.

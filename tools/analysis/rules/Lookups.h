@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Lookups answered from the registry the checker loaded, with the very
 // search the library uses, and why one finds nothing when the file shows it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Rules on records: what an element gave the library that will not work as
 // its author meant, from names no lookup can match to size lists camera
 // code will not read.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The rules, by what they look at. Each appends its diagnostics in document
 // order; analyze() runs them in turn.
 #pragma once

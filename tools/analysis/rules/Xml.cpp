@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Malformed XML: Expat's reason, moved to where the fault stands when the
 // bytes show it, with a note on how to mend it.
 #include <string.h>

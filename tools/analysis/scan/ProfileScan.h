@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Where things stand in a profile file: each Package and EvictedPackage
 // element, and each element that may be one misnamed, with its attributes
 // and their places; the first element; where the XML breaks, if it does.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A profile file's bytes as every consumer reads them: the one index of its
 // lines, and places as the line and columns an editor shows for an offset.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Diagnostics as lines of text, in the form compilers use:
 // "FILE:LINE:COLUMN: error: TEXT", "... warning: TEXT [-Wflag]", and a
 // "FILE:LINE:COLUMN: note: TEXT" line for each note.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A result's identity in a SARIF log, as code scanning keeps it from one run
 // to the next: the rule, the element it stands in and its arguments, never
 // its line, so that lines added above keep it and a renamed package does not.

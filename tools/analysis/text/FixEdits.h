@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Fixes as the checker writes them: the edits of a file shown as a unified
 // diff, and the fixed bytes written back in one rename.
 #pragma once

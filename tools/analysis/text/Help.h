@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The help of each diagnostic as people read it: plain text for the
 // terminal (`vesk-camprofiles-check --explain ID`) and for a SARIF rule's
 // help.text, Markdown for its help.markdown. Both say the same, from one

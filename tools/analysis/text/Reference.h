@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // The file format and the catalogue of diagnostics as Markdown tables, for
 // the README: printed by `vesk-camprofiles-check --reference`, and a test
 // holds the README to it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // One SARIF 2.1.0 log of the diagnostics of several files, for code review
 // systems: the catalogue as the run's rules, each diagnostic a result with
 // its region, snippet and fingerprint, its notes as related locations, the

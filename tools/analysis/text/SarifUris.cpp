@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // How a SARIF log names files: relative to the source root, or by file: URI.
 #include "text/Sarif.h"
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // A diagnostic as a person reads it in a terminal, as clang and GCC print
 // theirs: its line, then the line of the file it stands on with a caret
 // under the column and '~' under the rest of the fault, then the fix-it's

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Stand-in for bionic's <android/api-level.h>, the one header of bionic's
 // that the headers the device sources include ask for and glibc, standing in
 // for bionic, lacks. Without an API level from the compiler, bionic's own

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2026 The libvesk_camprofiles Authors
+
 // Stand-in for the platform's <android/log.h> as of API level 30 (Android
 // 11): declarations only, of the interface the NDK documents for that level.
 // The packaged liblog headers that the host build uses have the logger hook
