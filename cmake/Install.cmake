@@ -13,8 +13,13 @@ install(TARGETS vesk_camprofiles EXPORT VeskCamProfilesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/VeskZuvCamProfiles.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS vesk-camprofiles-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/vesk_camprofiles/examples)
+install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml DESTINATION ${VESK_EXAMPLES_DIR})
+# The pages made from the checker's own tables; the completion where
+# bash-completion loads it on demand, by the command's name.
+install(FILES ${VESK_PAGES_DIR}/vesk-camprofiles-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VESK_PAGES_DIR}/vesk_camprofiles.xml.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+install(FILES ${VESK_PAGES_DIR}/vesk-camprofiles-check
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The checker's SARIF logs name it as the place to learn about the checker.
 install(FILES ${VESK_INFORMATION_PAGE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

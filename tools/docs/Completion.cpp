@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2027 The libvesk_camprofiles Authors
+
+#include "Completion.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "rules/Diagnostic.h"
+#include "text/SourceView.h"
+
+namespace vesk {
+namespace docs {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+void addOnce(std::vector<std::string>* words, const std::string& word) {
+    if (std::find(words->begin(), words->end(), word) == words->end()) words->push_back(word);
+}
+
+// The words of an option's text that the checker takes as a colour choice:
+// the help names them, the checker's own table decides.
+std::vector<std::string> colourWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        word.erase(std::remove_if(word.begin(), word.end(),
+                                  [](char c) { return c < 'a' || c > 'z'; }),
+                   word.end());
+        if (colorWhenNamed(word)) addOnce(&words, word);
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string bashCompletion(const Usage& usage) {
+    if (usage.options.empty()) return "";
+    std::vector<std::string> options;
+    std::vector<std::string> valued;  // "--format=": completed up to the '='
+    std::string colours;
+    for (const UsageOption& option : usage.options) {
+        for (const std::string& word : optionWords(option.spec)) {
+            if (word.back() != '=') {
+                addOnce(&options, word);
+                continue;
+            }
+            addOnce(&valued, word);
+            if (word == "--color=") colours = joined(colourWords(option.text));
+        }
+    }
+    std::vector<std::string> warnings;
+    std::vector<std::string> ids;
+    for (DiagId id : allDiagnostics()) {
+        ids.push_back(flagOf(id));
+        if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
+    }
+    std::string valueCases;
+    for (const std::string& word : valued) {
+        std::vector<std::string> values = synopsisValues(usage, word);
+        std::string list = word == "--color=" ? colours : joined(values);
+        if (word == "-Werror=" || word == "-Wno-error=") list = "$warnings";
+        if (word == "--explain=") list = "$ids";
+        if (list.empty()) continue;
+        valueCases += "    " + word + "*)\n        COMPREPLY=($(compgen -W \"" + list +
+                      "\" -- \"${cur#*=}\"))\n        return\n        ;;\n";
+    }
+    std::string script =
+            "# SPDX-License-Identifier: Apache-2.0\n"
+            "# bash completion for vesk-camprofiles-check, written by vesk-camprofiles-docs\n"
+            "# from the checker's own lists (its --help and its catalogue of diagnostics).\n"
+            "\n"
+            "_vesk_camprofiles_check() {\n"
+            "    local cur prev words cword\n"
+            "    _init_completion -n = || return\n"
+            "    local options=\"" +
+            joined(options) + " " + joined(valued) +
+            "\"\n"
+            "    local warnings=\"" +
+            joined(warnings) +
+            "\"\n"
+            "    local ids=\"" +
+            joined(ids) +
+            "\"\n"
+            "    case $prev in\n"
+            "    --explain)\n"
+            "        COMPREPLY=($(compgen -W \"$ids\" -- \"$cur\"))\n"
+            "        return\n"
+            "        ;;\n"
+            "    --sarif-root)\n"
+            "        _filedir -d\n"
+            "        return\n"
+            "        ;;\n"
+            "    --lookup | --evicted | --sarif-category)\n"
+            "        return\n"
+            "        ;;\n"
+            "    esac\n"
+            "    case $cur in\n" +
+            valueCases +
+            "    -Wno-*)\n"
+            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")\n"
+            "            $(compgen -P -Wno- -W \"$warnings\" -- \"${cur#-Wno-}\"))\n"
+            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+            "        return\n"
+            "        ;;\n"
+            "    -W*)\n"
+            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")\n"
+            "            $(compgen -P -W -W \"$warnings all extra\" -- \"${cur#-W}\"))\n"
+            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+            "        return\n"
+            "        ;;\n"
+            "    -*)\n"
+            "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
+            "        return\n"
+            "        ;;\n"
+            "    esac\n"
+            "    _filedir\n"
+            "} &&\n"
+            "    complete -F _vesk_camprofiles_check vesk-camprofiles-check\n";
+    return script;
+}
+
+}  // namespace docs
+}  // namespace vesk
