@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Copyright 2027 The libvesk_camprofiles Authors
 
-# tests/pages/pages_test.sh CHECKER MAN1 MAN5 WORK
+# tests/packaging/pages_test.sh CHECKER MAN1 MAN5 WORK
 # The man pages as man shows them: no warning from man or groff; the first
 # names every option of CHECKER's --help, every diagnostic of its
 # --reference and its --version; the second holds the format as --reference

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Copyright 2027 The libvesk_camprofiles Authors
 
-# tests/pages/completion_test.sh CHECKER COMPLETION
+# tests/packaging/completion_test.sh CHECKER COMPLETION
 # The bash completion as bash-completion loads it: complete -p names its
 # function, and the function's COMPREPLY for each line of the table below is
 # what the checker itself takes: every option of its --help after "-",
