@@ -17,7 +17,8 @@ rm -rf "$work" && mkdir -p "$work/hooks" "$work/project"
 # try-repo takes a repository: this checkout's hook file, committed alone.
 cp "$source_dir/.pre-commit-hooks.yaml" "$work/hooks/"
 export PRE_COMMIT_HOME=$work/cache GIT_CONFIG_NOSYSTEM=1 HOME=$work
-export PATH="$(dirname "$checker"):$PATH"
+PATH="$(dirname "$checker"):$PATH"
+export PATH
 git config --global user.email test@example.invalid
 git config --global user.name test
 git config --global init.defaultBranch main
