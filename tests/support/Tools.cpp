@@ -20,7 +20,9 @@ bool programInstalled(const std::string& program) {
         if (colon == std::string::npos) colon = dirs.size();
         std::string dir = dirs.substr(start, colon - start);
         if (dir.empty()) dir = ".";
-        if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+        dir += '/';
+        dir += program;
+        if (access(dir.c_str(), X_OK) == 0) return true;
         start = colon + 1;
     }
     return false;

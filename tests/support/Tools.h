@@ -23,14 +23,13 @@ bool everyTestAsked();
 
 // Skips the test, or fails it under VESK_ALL_TESTS, when missing is true;
 // what names the program or package that is missing.
-#define VESK_SKIP_WITHOUT(missing, what)                                                  \
-    do {                                                                                  \
-        if (missing) {                                                                    \
-            if (vesk_test::everyTestAsked()) FAIL() << (what) << " is not installed";     \
-            GTEST_SKIP() << "needs " << (what) << ", which is not installed";             \
-        }                                                                                 \
+#define VESK_SKIP_WITHOUT(missing, what)                                              \
+    do {                                                                              \
+        if (missing) {                                                                \
+            if (vesk_test::everyTestAsked()) FAIL() << (what) << " is not installed"; \
+            GTEST_SKIP() << "needs " << (what) << ", which is not installed";         \
+        }                                                                             \
     } while (0)
 
 // Skips the test, or fails it, when program is not on PATH.
-#define VESK_NEED_PROGRAM(program) \
-    VESK_SKIP_WITHOUT(!vesk_test::programInstalled(program), program)
+#define VESK_NEED_PROGRAM(program) VESK_SKIP_WITHOUT(!vesk_test::programInstalled(program), program)

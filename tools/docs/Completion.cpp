@@ -30,9 +30,9 @@ std::vector<std::string> colourWords(const std::string& text) {
     std::vector<std::string> words;
     std::istringstream in(text);
     for (std::string word; in >> word;) {
-        word.erase(std::remove_if(word.begin(), word.end(),
-                                  [](char c) { return c < 'a' || c > 'z'; }),
-                   word.end());
+        word.erase(
+                std::remove_if(word.begin(), word.end(), [](char c) { return c < 'a' || c > 'z'; }),
+                word.end());
         if (colorWhenNamed(word)) addOnce(&words, word);
     }
     return words;
@@ -68,8 +68,11 @@ std::string bashCompletion(const Usage& usage) {
         if (word == "-Werror=" || word == "-Wno-error=") list = "$warnings";
         if (word == "--explain=") list = "$ids";
         if (list.empty()) continue;
-        valueCases += "    " + word + "*)\n        COMPREPLY=($(compgen -W \"" + list +
-                      "\" -- \"${cur#*=}\"))\n        return\n        ;;\n";
+        valueCases += "    ";
+        valueCases += word;
+        valueCases += "*)\n        COMPREPLY=($(compgen -W \"";
+        valueCases += list;
+        valueCases += "\" -- \"${cur#*=}\"))\n        return\n        ;;\n";
     }
     std::string script =
             "# SPDX-License-Identifier: Apache-2.0\n"

@@ -201,10 +201,11 @@ std::string formatPage(const std::string& version, const InstalledPaths& paths) 
                       ", with Expat, once, the first time camera code asks for a profile. It "
                       "holds a profile for each application package, the sizes and the "
                       "frame-rate range the camera gives it, and pairings of packages.");
-    page += paragraph("Only start tags count, and an element counts by its name alone, compared "
-                      "exactly, case included, wherever it stands: the root element's name and "
-                      "any nesting do not matter, and every other element is ignored. A name "
-                      "with a namespace prefix is another name.");
+    page += paragraph(
+            "Only start tags count, and an element counts by its name alone, compared "
+            "exactly, case included, wherever it stands: the root element's name and "
+            "any nesting do not matter, and every other element is ignored. A name "
+            "with a namespace prefix is another name.");
     page += heading("ELEMENTS");
     page += tagged("\\fB" + roff(package) + "\\fR",
                    "One application's profile: its package name, the preview, video and "
@@ -215,9 +216,10 @@ std::string formatPage(const std::string& version, const InstalledPaths& paths) 
                            ") and the one that stays (" +
                            format::kEvictedPackageAttributes[format::kStillName] + ").");
     page += heading("ATTRIBUTE ORDER");
-    page += paragraph("The library reads attributes by their place, not their name. An element "
-                      "must start with these attributes, in this order; those after them are "
-                      "ignored. Another order, a missing or a misspelt one rejects the element.");
+    page += paragraph(
+            "The library reads attributes by their place, not their name. An element "
+            "must start with these attributes, in this order; those after them are "
+            "ignored. Another order, a missing or a misspelt one rejects the element.");
     auto order = [&](const std::string& element, const char* const* names, size_t count) {
         std::string text = ".PP\n\\fB" + roff(element) + "\\fR:\n.RS 4\n";
         for (size_t i = 0; i < count; i++) {
@@ -227,7 +229,8 @@ std::string formatPage(const std::string& version, const InstalledPaths& paths) 
         return text + ".RE\n";
     };
     page += order(package, format::kPackageAttributes, format::kPackageAttributeCount);
-    page += order(evicted, format::kEvictedPackageAttributes, format::kEvictedPackageAttributeCount);
+    page += order(evicted, format::kEvictedPackageAttributes,
+                  format::kEvictedPackageAttributeCount);
     page += heading("FRAME-RATE RANGES");
     page += paragraph(std::string("The value of ") + format::kPackageAttributes[format::kFpsRange] +
                       " is empty, for no range, or exactly one of the texts below, written "
@@ -235,20 +238,22 @@ std::string formatPage(const std::string& version, const InstalledPaths& paths) 
                       "beside it. Any other value rejects the element.");
     page += rangeTable();
     page += heading("NAMES");
-    page += paragraph("Package names are matched exactly, case included. A record keeps the "
-                      "first " +
-                      bytes +
-                      " bytes of a name: a longer one is cut, and never matches in full. Of two "
-                      "records with the same name, lookups only ever return the first.");
+    page += paragraph(
+            "Package names are matched exactly, case included. A record keeps the "
+            "first " +
+            bytes +
+            " bytes of a name: a longer one is cut, and never matches in full. Of two "
+            "records with the same name, lookups only ever return the first.");
     page += heading("A BAD FILE ON A DEVICE");
-    page += paragraph("A device never stops on a bad file. A rejected element is skipped with a "
-                      "warning in the log (tag " +
-                      std::string(format::kLogTag) +
-                      "), and its application gets no profile; loading goes on. At malformed "
-                      "XML, loading stops: what came before it is kept, nothing after it. A "
-                      "missing or unreadable file leaves no profile at all, with an error in the "
-                      "log. Camera code cannot tell any of these from a package that has no "
-                      "profile, so check the file before it ships.");
+    page += paragraph(
+            "A device never stops on a bad file. A rejected element is skipped with a "
+            "warning in the log (tag " +
+            std::string(format::kLogTag) +
+            "), and its application gets no profile; loading goes on. At malformed "
+            "XML, loading stops: what came before it is kept, nothing after it. A "
+            "missing or unreadable file leaves no profile at all, with an error in the "
+            "log. Camera code cannot tell any of these from a package that has no "
+            "profile, so check the file before it ships.");
     page += heading("EXAMPLE");
     page += paragraph("A sample that passes every check is installed as " + paths.examplesDir +
                       "/vesk_camprofiles.xml.");

@@ -112,8 +112,8 @@ std::vector<std::string> synopsisValues(const Usage& usage, const std::string& w
             size_t bar = list.find('|', start);
             if (bar == std::string::npos) bar = list.size();
             std::string value = list.substr(start, bar - start);
-            if (value.empty() || value.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") !=
-                                         std::string::npos) {
+            if (value.empty() ||
+                value.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") != std::string::npos) {
                 return {};
             }
             values.push_back(value);

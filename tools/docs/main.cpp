@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (text.empty()) {
-        (void)fputs("vesk-camprofiles-docs: the checker's --help is no longer laid out as "
-                    "usage lines, a paragraph, the options and the exit statuses\n",
-                    stderr);
+        (void)fputs(
+                "vesk-camprofiles-docs: the checker's --help is no longer laid out as "
+                "usage lines, a paragraph, the options and the exit statuses\n",
+                stderr);
         return 1;
     }
     if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
