@@ -59,6 +59,7 @@ expect "vesk-camprofiles-check -Wno-${first_warning:0:4}" \
 expect "vesk-camprofiles-check -Werror=${first_warning:0:4}" \
   "$(grep "^${first_warning:0:4}" <<<"$warnings" | sort | tr '\n' ' ' | sed 's/ $//')"
 expect "vesk-camprofiles-check --lookup com" ""
+expect "vesk-camprofiles-check --sarif-category dup" ""
 
 # After "-", every option word --help names, and no other.
 help_words=$("$checker" --help | grep -E '^  -' | sed -E 's/^  //; s/  .*//' | sed 's/, /\n/g' |

@@ -38,17 +38,44 @@ std::vector<std::string> colourWords(const std::string& text) {
     return words;
 }
 
+// A branch of the case on the word before the one completed, for the
+// options that take it as their argument.
+std::string previousCase(const std::vector<std::string>& words, const std::string& action) {
+    if (words.empty()) return "";
+    std::string branch = "    ";
+    for (size_t i = 0; i < words.size(); i++) branch += (i == 0 ? "" : " | ") + words[i];
+    branch += ")\n";
+    if (!action.empty()) branch += "        " + action + "\n";
+    return branch + "        return\n        ;;\n";
+}
+
 }  // namespace
 
 std::string bashCompletion(const Usage& usage) {
     if (usage.options.empty()) return "";
     std::vector<std::string> options;
     std::vector<std::string> valued;  // "--format=": completed up to the '='
+    // Options whose argument is the next word ("--lookup NAME"): a directory,
+    // a diagnostic's ID or a word of the user's own.
+    std::vector<std::string> directories;
+    std::vector<std::string> identifiers;
+    std::vector<std::string> ownWords;
     std::string colours;
     for (const UsageOption& option : usage.options) {
         for (const std::string& word : optionWords(option.spec)) {
             if (word.back() != '=') {
                 addOnce(&options, word);
+                const size_t blank = option.spec.find(' ');
+                if (blank == std::string::npos || option.spec.compare(0, blank, word) != 0) {
+                    continue;
+                }
+                const std::string argument = option.spec.substr(blank + 1);
+                const bool diagnostic =
+                        option.text.find("diagnostic " + argument) != std::string::npos;
+                addOnce(argument == "DIR" ? &directories
+                        : diagnostic      ? &identifiers
+                                          : &ownWords,
+                        word);
                 continue;
             }
             addOnce(&valued, word);
@@ -91,18 +118,9 @@ std::string bashCompletion(const Usage& usage) {
             "    local ids=\"" +
             joined(ids) +
             "\"\n"
-            "    case $prev in\n"
-            "    --explain)\n"
-            "        COMPREPLY=($(compgen -W \"$ids\" -- \"$cur\"))\n"
-            "        return\n"
-            "        ;;\n"
-            "    --sarif-root)\n"
-            "        _filedir -d\n"
-            "        return\n"
-            "        ;;\n"
-            "    --lookup | --evicted | --sarif-category)\n"
-            "        return\n"
-            "        ;;\n"
+            "    case $prev in\n" +
+            previousCase(identifiers, "COMPREPLY=($(compgen -W \"$ids\" -- \"$cur\"))") +
+            previousCase(directories, "_filedir -d") + previousCase(ownWords, "") +
             "    esac\n"
             "    case $cur in\n" +
             valueCases +
