@@ -622,9 +622,13 @@ TEST_F(Checker, SarifNamesTheToolAndItsCategory) {
     }
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
     // The build tree's RUNPATH is relative to the checker, so the copy is
-    // told where the library is.
-    ToolRun alone = vesk_test::runProgram(copy, {"-q", "--format=sarif", path}, "", "", "",
-                                          {std::string("LD_LIBRARY_PATH=") + VESK_LIBRARY_DIR});
+    // told where the library is, before what the run already needs (an
+    // emulated build's guest libraries).
+    const char* paths = getenv("LD_LIBRARY_PATH");  // NOLINT(concurrency-mt-unsafe)
+    ToolRun alone = vesk_test::runProgram(
+            copy, {"-q", "--format=sarif", path}, "", "", "",
+            {std::string("LD_LIBRARY_PATH=") + VESK_LIBRARY_DIR +
+             (paths != nullptr && paths[0] != '\0' ? std::string(":") + paths : "")});
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_FALSE(sarifOf(alone)["runs"][0]["tool"]["driver"].isMember("informationUri"));
 }
