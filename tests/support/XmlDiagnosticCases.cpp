@@ -213,6 +213,16 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              1,
              true},
+            // Expat stops inside the character data it took for the last
+            // byte, a carriage return, whose line end it cannot know yet.
+            {"xml_carriage_return_at_the_end_of_the_file",
+             "<R:S..:>:\r",
+             {},
+             {"1:10: error: malformed XML: no element found; nothing after it is loaded",
+              "1:1: note: element 'R:S..:' opened here is not closed"},
+             {},
+             1,
+             true},
             // Editors hide a byte-order mark; columns do not count it.
             {"xml_byte_order_mark_takes_no_column",
              "\xef\xbb\xbf<CamProfiles><EvictedPackage comingname=\"a\" stillname=\"a\"/>"
