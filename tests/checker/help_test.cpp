@@ -101,6 +101,7 @@ TEST(Help, EachExampleDrawsItsDiagnosticAndMendedDrawsNothing) {
         // language server's test holds it.
         if (id == DiagId::unknown_saved_bytes) continue;
         const vesk::DiagHelp& help = vesk::helpOf(id);
+        ASSERT_EQ(help.id, id) << flag << " is given another's help";
         std::string example = bytesOf(vesk::withFormatNames(help.example));
         if (id == DiagId::note_utf16_file) example = utf16(example);
         const std::string lookup = vesk::withFormatNames(help.lookup);
