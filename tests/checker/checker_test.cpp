@@ -415,6 +415,67 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
     }
 }
 
+// The exit status of a command line as compilers teach people to write it:
+// the later of -WID and -Wno-ID holds, -Wno-error=ID holds whatever its
+// order, -Werror=ID turns ID on, and a group names each of its warnings.
+TEST_F(Checker, LevelOptionsExitAsCompilersDo) {
+    const std::string sizes = write(
+            vesk_test::profileDocument(vesk_test::packageElement("com.a", "640x480, 320x240")),
+            "sizes.xml");
+    const std::string clean =
+            write(vesk_test::profileDocument(vesk_test::packageElement("com.a")), "clean.xml");
+    // An error, which no -W option changes.
+    const std::string twice = write(vesk_test::profileDocument(vesk_test::packageElement("com.a") +
+                                                               vesk_test::packageElement("com.a")),
+                                    "twice.xml");
+    const struct {
+        std::vector<std::string> line;
+        int sizes, clean, twice;
+    } kLines[] = {
+            {{}, 0, 0, 1},
+            {{"-Werror"}, 1, 0, 1},
+            {{"--strict"}, 1, 0, 1},
+            {{"-Wall", "-Werror"}, 1, 0, 1},
+            {{"-Werror", "-Wall"}, 1, 0, 1},
+            {{"--strict", "-Wall"}, 1, 0, 1},
+            {{"-Wextra", "-Werror"}, 1, 0, 1},
+            {{"-Werror", "-Wsize-list"}, 1, 0, 1},
+            {{"-Wsize-list", "-Werror"}, 1, 0, 1},
+            {{"-Wsize_list", "-Werror"}, 1, 0, 1},
+            {{"-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror=all"}, 1, 0, 1},
+            {{"-Werror=self-pairing"}, 0, 0, 1},
+            // The later of -WID and -Wno-ID holds; -Werror=ID turns it on.
+            {{"-Wno-size-list", "-Werror"}, 0, 0, 1},
+            {{"-Werror", "-Wno-size-list"}, 0, 0, 1},
+            {{"-Wno-size-list", "-Wsize-list", "-Werror"}, 1, 0, 1},
+            {{"-Wno-size-list", "-Wall", "-Werror"}, 1, 0, 1},
+            {{"-Wall", "-Wno-size-list", "-Werror"}, 0, 0, 1},
+            {{"-Wno-all", "-Werror"}, 0, 0, 1},
+            {{"-Wno-all", "-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror=size-list", "-Wno-size-list"}, 0, 0, 1},
+            {{"-Werror=size-list", "-Wsize-list"}, 1, 0, 1},
+            // -Wno-error=ID holds before -Werror and after; between it and
+            // -Werror=ID the later holds.
+            {{"-Wno-error=size-list", "-Werror"}, 0, 0, 1},
+            {{"-Werror", "-Wno-error=size-list"}, 0, 0, 1},
+            {{"--strict", "-Wno-error=all"}, 0, 0, 1},
+            {{"-Werror=size-list", "-Wno-error=size-list"}, 0, 0, 1},
+            {{"-Wno-error=size-list", "-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror", "-Wno-error"}, 0, 0, 1},
+            {{"-Wno-error", "-Werror"}, 1, 0, 1},
+    };
+    for (const auto& l : kLines) {
+        for (const auto& file : {std::make_pair(sizes, l.sizes), std::make_pair(clean, l.clean),
+                                 std::make_pair(twice, l.twice)}) {
+            std::vector<std::string> args = l.line;
+            args.insert(args.end(), {"-q", file.first});
+            EXPECT_EQ(check(args).status, file.second)
+                    << ::testing::PrintToString(args) << " on " << file.first;
+        }
+    }
+}
+
 // A lookup that holds a blank or a control character is told so, not
 // taken for a slip of case.
 TEST_F(Checker, ALookupWithABlankIsToldSo) {
