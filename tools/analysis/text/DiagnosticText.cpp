@@ -8,22 +8,6 @@
 
 namespace vesk {
 
-const char* levelName(Level level) {
-    switch (level) {
-        case Level::kNote:
-            return "note";
-        case Level::kWarning:
-            return "warning";
-        case Level::kError:
-            return "error";
-        case Level::kFatal:
-            return "fatal error";
-        case Level::kIgnored:
-            break;
-    }
-    return "ignored";
-}
-
 std::string summaryLine(const ProfileReport& report, const std::string& file) {
     namespace format = android::profile_format;
     return textOf<TextId::summary>(file, report.packages, format::kPackageElement,
@@ -47,7 +31,7 @@ MessageLine messageLineOf(const Diagnostic& diagnostic, const std::string& file,
 }
 
 std::string plainLine(const MessageLine& line) {
-    std::string text = line.place + " " + levelName(line.level) + ": " + line.message;
+    std::string text = line.place + " " + wordsOf(line.level).text + ": " + line.message;
     if (!line.flag.empty()) text += " [" + line.flag + "]";
     return text;
 }

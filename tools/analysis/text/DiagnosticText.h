@@ -18,9 +18,6 @@ struct TextOptions {
     bool byteColumns = false;  // --column-unit=byte
 };
 
-// "error", "warning", "note" or "fatal error", as the lines name a level.
-const char* levelName(Level level);
-
 // The pieces of one message line, so that a printer that colours them
 // writes each piece in its colour as it writes it.
 struct MessageLine {

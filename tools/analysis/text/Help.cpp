@@ -168,7 +168,7 @@ std::string helpMarkdown(DiagId id) {
 
 std::string explanationOf(DiagId id) {
     const DiagInfo& info = infoOf(id);
-    std::string title = flagOf(id) + " (" + levelName(info.level);
+    std::string title = flagOf(id) + " (" + wordsOf(info.level).text;
     if (info.level == Level::kWarning) title += ", -W" + flagOf(id);
     if (info.level != Level::kNote) {
         const bool fails = info.level == Level::kError || info.level == Level::kFatal;
