@@ -89,7 +89,7 @@ TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
         EXPECT_EQ(vesk::exitStatusOf(analysis->report.diagnostics), 2);
         EXPECT_EQ(vesk::diagnosticLines(fatal, "f", {})[0],
                   "f:2:1: fatal error: internal error: the analysis and the library disagree: " +
-                          c.mismatch);
+                          c.mismatch + " [analysis-mismatch]");
     }
 }
 

@@ -304,7 +304,7 @@ std::string lineOf(const MessageLine& line, bool color) {
     std::string out = painted(line.place, kBold, true) + " " +
                       painted(std::string(wordsOf(line.level).text) + ":", levelColor, true) + " " +
                       line.message;
-    if (!line.flag.empty()) out += " [" + painted(line.flag, levelColor, true) + "]";
+    out += " [" + painted(line.id, levelColor, true) + "]";
     return out;
 }
 
