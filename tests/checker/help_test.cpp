@@ -188,7 +188,7 @@ TEST(Help, ExplainPrintsTheHelpTheLogGivesEachRule) {
 // an ID that --explain takes as it is printed.
 TEST(Help, EveryLineNamesAnIdThatExplainTakes) {
     const std::regex diagnosticLine(".*:[0-9]+:[0-9]+: (error|warning|note|fatal error): .*");
-    const std::regex named(".* \\[(-Werror,)?([-a-zA-Z]+)\\]");
+    const std::regex named(".* \\[([-a-zA-Z,]+)\\]");
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{}, std::vector<std::string>{"--strict"}}) {
         std::vector<std::string> args = {
@@ -203,12 +203,13 @@ TEST(Help, EveryLineNamesAnIdThatExplainTakes) {
             if (!std::regex_match(line, diagnosticLine)) continue;
             std::smatch id;
             ASSERT_TRUE(std::regex_match(line, id, named)) << line;
-            ids.push_back(id[2]);
+            ids.push_back(id[1]);
             vesk_test::ProgramRun explained = check({"--explain", ids.back()});
             EXPECT_EQ(explained.status, 0) << line << "\n" << explained.err;
         }
         // Errors, warnings and notes, the lookups' among them.
-        for (const char* id : {"rejected-element", "-Wsize-list", "note-wrong-attribute",
+        const char* sizes = options.empty() ? "-Wsize-list" : "-Werror,-Wsize-list";
+        for (const char* id : {"rejected-element", sizes, "note-wrong-attribute",
                                "note-lookup-rejected", "note-lookup-near-name"}) {
             EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
         }

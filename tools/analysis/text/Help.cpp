@@ -150,7 +150,9 @@ std::string renderedHelp(DiagId id, bool markdown) {
     return out;
 }
 
+// An ID as a line ends in it, "[-Werror,-Wsize-list]" too, is taken.
 std::string normalName(std::string name) {
+    if (name.rfind("-Werror,", 0) == 0) name = name.substr(strlen("-Werror,"));
     if (name.rfind("-W", 0) == 0) name = name.substr(2);
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
