@@ -58,6 +58,7 @@ expect "vesk-camprofiles-check -Wno-${first_warning:0:4}" \
   "$(grep "^${first_warning:0:4}" <<<"$warnings" | sed 's/^/-Wno-/' | sort | tr '\n' ' ' | sed 's/ $//')"
 expect "vesk-camprofiles-check -Werror=${first_warning:0:4}" \
   "$(grep "^${first_warning:0:4}" <<<"$warnings" | sort | tr '\n' ' ' | sed 's/ $//')"
+expect "vesk-camprofiles-check -Werror=al" "all"
 expect "vesk-camprofiles-check --lookup com" ""
 expect "vesk-camprofiles-check --sarif-category dup" ""
 

@@ -88,11 +88,18 @@ std::string bashCompletion(const Usage& usage) {
         ids.push_back(flagOf(id));
         if (infoOf(id).level == Level::kWarning) warnings.push_back(flagOf(id));
     }
+    // The groups a -W option names beside the warnings (all, extra).
+    std::vector<std::string> groups;
+    for (const DiagGroup& group : allGroups()) {
+        std::string name = group.name;
+        std::replace(name.begin(), name.end(), '_', '-');
+        groups.push_back(name);
+    }
     std::string valueCases;
     for (const std::string& word : valued) {
         std::vector<std::string> values = synopsisValues(usage, word);
         std::string list = word == "--color=" ? colours : joined(values);
-        if (word == "-Werror=" || word == "-Wno-error=") list = "$warnings";
+        if (word == "-Werror=" || word == "-Wno-error=") list = "$warnings $groups";
         if (word == "--explain=") list = "$ids";
         if (list.empty()) continue;
         valueCases += "    ";
@@ -118,6 +125,9 @@ std::string bashCompletion(const Usage& usage) {
             "    local ids=\"" +
             joined(ids) +
             "\"\n"
+            "    local groups=\"" +
+            joined(groups) +
+            "\"\n"
             "    case $prev in\n" +
             previousCase(identifiers, "COMPREPLY=($(compgen -W \"$ids\" -- \"$cur\"))") +
             previousCase(directories, "_filedir -d") + previousCase(ownWords, "") +
@@ -126,13 +136,13 @@ std::string bashCompletion(const Usage& usage) {
             valueCases +
             "    -Wno-*)\n"
             "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")\n"
-            "            $(compgen -P -Wno- -W \"$warnings\" -- \"${cur#-Wno-}\"))\n"
+            "            $(compgen -P -Wno- -W \"$warnings $groups\" -- \"${cur#-Wno-}\"))\n"
             "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
             "        return\n"
             "        ;;\n"
             "    -W*)\n"
             "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")\n"
-            "            $(compgen -P -W -W \"$warnings all extra\" -- \"${cur#-W}\"))\n"
+            "            $(compgen -P -W -W \"$warnings $groups\" -- \"${cur#-W}\"))\n"
             "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
             "        return\n"
             "        ;;\n"

@@ -101,7 +101,7 @@ std::string pageHeader(const std::string& title, int section, const std::string&
 std::string diagnosticName(DiagId id) {
     const bool warning = infoOf(id).level == Level::kWarning;
     return std::string("\\fB") + (warning ? "\\-W" : "") + roff(flagOf(id)) + "\\fR (" +
-           levelName(infoOf(id).level) + ")";
+           wordsOf(infoOf(id).level).text + ")";
 }
 
 // The frame-rate table, a row a line: the text and the tag the library
