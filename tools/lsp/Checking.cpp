@@ -10,11 +10,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "SavedBytes.h"
 #include "check/Check.h"
 #include "check/Levels.h"
+#include "check/Ranges.h"
 #include "names/Characters.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
@@ -149,36 +151,14 @@ public:
 
     bool hasOffsets() const { return mSameBytes && mSource.readable(); }
 
-    // What the caret line underlines: the fault from its place to its
-    // length's end on that line, and the fix-its shown with that line:
-    // shown is the diagnostic's own line (kOwnLine) or the index of the note
-    // of owner that place is.
+    // What the editor underlines: the fault as the engine places it for
+    // every form, SARIF's region included. shown is the diagnostic's own
+    // line (kOwnLine) or the index of the note of owner that place is.
     Span underlined(const Diagnostic& place, const Diagnostic& owner, size_t shown) const {
-        if (!hasOffsets() || place.at.offset == kNoOffset) return approximated(place);
-        const size_t begin = std::min(place.at.offset, mText.size());
-        const size_t lineStart = mSource.lineStart(begin);
-        const size_t lineEnd = mSource.lineEnd(begin);
-        Span span{begin, std::min(begin + place.length, lineEnd)};
-        if (span.end <= span.begin && begin < lineEnd) {
-            uint32_t c;
-            span.end = begin + characterAt(mText, begin, lineEnd, &c);
-        }
-        auto take = [&](const Fix& fix) {
-            for (const FixIt& fixit : fix.edits) {
-                if (fixit.begin < lineStart || fixit.end > lineEnd || fixit.begin > fixit.end) {
-                    continue;
-                }
-                span.begin = std::min(span.begin, fixit.begin);
-                span.end = std::max(span.end, fixit.end);
-            }
-        };
-        for (const Fix& fix : owner.fixes) {
-            if (fix.shownWith == shown) take(fix);
-        }
-        if (shown != kOwnLine) {
-            for (const Fix& fix : place.fixes) take(fix);
-        }
-        return span;
+        std::optional<DiagnosticRanges> ranges;
+        if (hasOffsets()) ranges = rangesOf(owner, shown, mSource);
+        if (!ranges.has_value()) return approximated(place);
+        return {ranges->primary.begin, ranges->primary.end};
     }
 
 private:

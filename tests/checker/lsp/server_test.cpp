@@ -239,9 +239,11 @@ void expectDiagnostics(const Json::Value& diagnostics, const std::vector<Expecte
 TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
     // Line 3 has an emoji and an accented letter before its fault: the
-    // fault's 52nd character is UTF-16 unit 52 and byte 56 (from 0).
+    // fault's 52nd character is UTF-16 unit 52 and byte 56 (from 0). The
+    // size list's range is its attribute's name, as in the SARIF region:
+    // the fix-it in its value is no part of the fault.
     const std::vector<Expected> utf16 = {{3, 52, 73, 1, "rejected-element"},
-                                         {4, 38, 77, 2, "size-list"},
+                                         {4, 38, 59, 2, "size-list"},
                                          {5, 110, 118, 1, "rejected-element"}};
     Session session = serve({initialize(), didOpen(text)});
     expectDiagnostics(session.diagnostics(), utf16);
@@ -259,7 +261,7 @@ TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     EXPECT_EQ(neovim.response(1)["result"]["offsetEncoding"], "utf-8");
     for (const Session* utf8 : {&bytes, &neovim}) {
         expectDiagnostics(utf8->diagnostics(), {{3, 55, 76, 1, "rejected-element"},
-                                                {4, 38, 77, 2, "size-list"},
+                                                {4, 38, 59, 2, "size-list"},
                                                 {5, 110, 118, 1, "rejected-element"}});
     }
 

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
+#include "check/Ranges.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
@@ -169,18 +171,22 @@ Json::Value regionOf(const SourceLocation& begin, const SourceLocation* end) {
     return region;
 }
 
-Json::Value physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+// Where diagnostic itself (shown == kOwnLine) or its note number shown
+// stands.
+Json::Value physicalLocationOf(const Diagnostic& diagnostic, size_t shown,
+                               const Artifact& artifact) {
     Json::Value physical(Json::objectValue);
     physical["artifactLocation"] = artifact.location();
-    const SourceLocation& begin = diagnostic.at;
-    if (!artifact.holds(begin.offset)) {
+    const SourceLocation& begin = shown == kOwnLine ? diagnostic.at : diagnostic.notes[shown].at;
+    const SourceBuffer& source = *artifact.file->source;
+    std::optional<DiagnosticRanges> ranges = rangesOf(diagnostic, shown, source);
+    if (!artifact.holds(begin.offset) || !ranges.has_value()) {
         physical["region"] = regionOf(begin, nullptr);
         return physical;
     }
-    const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
-    size_t from = begin.offset;
-    size_t to = from + std::min(diagnostic.length, bytes.size() - from);
+    const size_t from = ranges->primary.begin;
+    const size_t to = ranges->primary.end;
     // The lines are the analysis' own, so the log and the plain text never
     // disagree.
     const SourceLocation end = source.locate(to);
@@ -300,7 +306,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
     result["level"] = sarifLevel(diagnostic.level);
     result["message"] = textOf(sentence(messageOf(diagnostic)));
     Json::Value location(Json::objectValue);
-    location["physicalLocation"] = physicalLocationOf(diagnostic, artifact);
+    location["physicalLocation"] = physicalLocationOf(diagnostic, kOwnLine, artifact);
     result["locations"].append(std::move(location));
     result["partialFingerprints"][kFingerprintKey] =
             fingerprintOf(diagnostic, artifact.file->elements, seen);
@@ -308,7 +314,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
         const Diagnostic& note = diagnostic.notes[i];
         Json::Value related(Json::objectValue);
         related["id"] = number(i + 1);
-        related["physicalLocation"] = physicalLocationOf(note, artifact);
+        related["physicalLocation"] = physicalLocationOf(diagnostic, i, artifact);
         related["message"] = textOf(sentence(messageOf(note)));
         related["properties"]["ruleId"] = flagOf(note.id);
         result["relatedLocations"].append(std::move(related));
