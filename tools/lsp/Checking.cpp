@@ -193,35 +193,17 @@ private:
     bool mSameBytes;
 };
 
-// "change 'a' to 'b'" where every edit of a fix-it writes one text over
-// another (a renamed element's start and end tag), else what the note or
-// diagnostic that offers it says.
-std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
-                    const std::string& message) {
-    const FixIt& first = fixits.front();
-    const std::string before = text.substr(first.begin, first.end - first.begin);
-    bool alike = std::all_of(fixits.begin(), fixits.end(), [&](const FixIt& fixit) {
-        return fixit.text == first.text &&
-               text.compare(fixit.begin, fixit.end - fixit.begin, before) == 0;
-    });
-    if (alike && !before.empty() && !first.text.empty()) {
-        return "change '" + escaped(before) + "' to '" + escaped(first.text) + "'";
-    }
-    if (alike && fixits.size() == 1 && first.text.empty())
-        return "remove '" + escaped(before) + "'";
-    return "fix: " + message;
-}
-
 // safe: what --fix makes; an unsafe fix, or a note's own suggestion, is
-// offered too, but not as the one to take.
+// offered too, but not as the one to take. Its title is what every form
+// calls the edits.
 void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe,
-            const std::string& message, Finding* finding) {
+            Finding* finding) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
     }
     FixSet fix;
-    fix.title = titleOf(text, fixits, message);
+    fix.title = describedEdits(fixits, text);
     for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     fix.safe = safe;
     finding->fixes.push_back(std::move(fix));
@@ -256,16 +238,13 @@ void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnos
             finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
         }
         if (placing.hasOffsets()) {
-            // As --fix takes them: the safe fixes of errors and warnings.
-            const bool made = diagnostic.level != Level::kNote;
+            // As --fix takes them: the safe ones.
             for (const Fix& fix : diagnostic.fixes) {
-                const bool own = fix.shownWith >= noteMessages.size();
-                addFix(text, fix.edits, made && fix.applicability == Applicability::kSafe,
-                       own ? finding.message : noteMessages[fix.shownWith], &finding);
+                addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
             }
-            for (size_t i = 0; i < diagnostic.notes.size(); i++) {
-                for (const Fix& fix : diagnostic.notes[i].fixes) {
-                    addFix(text, fix.edits, false, noteMessages[i], &finding);
+            for (const Diagnostic& note : diagnostic.notes) {
+                for (const Fix& fix : note.fixes) {
+                    addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
                 }
             }
         }

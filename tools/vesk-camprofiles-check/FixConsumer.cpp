@@ -15,6 +15,7 @@
 #include "Consumer.h"
 #include "Output.h"
 #include "names/Escape.h"
+#include "text/DiagnosticText.h"
 #include "text/FixEdits.h"
 
 namespace vesk {
@@ -113,6 +114,10 @@ public:
         int status = printPlainReport(mOptions, file, reported, !outputIsTaken);
         if (!mOptions.fixDiff && fix.fixable && !fix.made.empty()) {
             printDiagnostic(fixedSummary(file, fix.made));
+        }
+        if (!fix.settled) {
+            printProblem(std::string(levelName(Level::kWarning)) + ": " +
+                         textOf<TextId::fixes_unsettled>(shownName(file), fix.rounds));
         }
         if (fix.unsafeLeft > 0) {
             printProblem(textOf<TextId::unsafe_fixes_left>(shownName(file), fix.unsafeLeft));

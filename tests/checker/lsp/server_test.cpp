@@ -378,7 +378,7 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     ASSERT_GE(quickfixes.size(), 1u);
     const Json::Value& fix = quickfixes[0];
     EXPECT_EQ(fix["kind"], "quickfix");
-    EXPECT_EQ(fix["title"], "change 'supportedPreveiwSizes' to 'supportedPreviewSizes'");
+    EXPECT_EQ(fix["title"], "replace 'supportedPreveiwSizes' with 'supportedPreviewSizes'");
     EXPECT_TRUE(fix["isPreferred"].asBool());
     EXPECT_EQ(fix["diagnostics"][0]["code"], "rejected-element");
     // The one fix made, as --fix makes it in a file with that fault alone.
@@ -409,7 +409,7 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     // fixAll, as above.
     const Json::Value unsafe = session.response(4)["result"];
     ASSERT_EQ(unsafe.size(), 1u) << unsafe.toStyledString();
-    EXPECT_EQ(unsafe[0]["title"], "change '30,5' to '5,30'");
+    EXPECT_EQ(unsafe[0]["title"], "replace '30,5' with '5,30'");
     EXPECT_EQ(unsafe[0]["isPreferred"], false);
     EXPECT_EQ(edited(mistakes, unsafe[0]["edit"]).find("fpsRange=\"30,5\""), std::string::npos);
 

@@ -26,12 +26,6 @@ namespace vesk {
 
 namespace {
 
-// Two edits whose order in the file would be a guess, or that touch the
-// same bytes.
-bool conflict(const FixIt& a, const FixIt& b) {
-    return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
-}
-
 // The file's lines as diff counts them, each with its '\n' where it has one.
 struct Lines {
     explicit Lines(const std::string& bytes) : bytes(bytes), index(LineBreaks::kNewline) {

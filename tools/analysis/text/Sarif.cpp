@@ -210,34 +210,10 @@ Json::Value physicalLocationOf(const Diagnostic& diagnostic, size_t shown,
     return physical;
 }
 
-// "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
-// fix does, for a viewer that offers it.
-std::string fixDescriptionOf(const std::vector<FixIt>& edits, const std::string& bytes) {
-    std::string text;
-    for (const FixIt& fixit : edits) {
-        std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
-        std::string inserted = escaped(fixit.text);
-        if (!text.empty()) text += "; ";
-        if (removed.empty()) {
-            text.append("insert '").append(inserted).append("'");
-        } else if (inserted.empty()) {
-            text.append("remove '").append(removed).append("'");
-        } else {
-            text.append("replace '")
-                    .append(removed)
-                    .append("' with '")
-                    .append(inserted)
-                    .append("'");
-        }
-    }
-    if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return sentence(text);
-}
-
 // A fix as SARIF has it: the replacement of regions of characters, each
 // with the same edit by byte offset for a tool that edits bytes, in file
 // order, and whether --fix makes it. Null when no edit lies in the file.
-Json::Value fixOf(std::vector<FixIt> edits, const char* applicability, const Artifact& artifact) {
+Json::Value fixOf(std::vector<FixIt> edits, Applicability applicability, const Artifact& artifact) {
     const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
     edits.erase(std::remove_if(edits.begin(), edits.end(),
@@ -263,38 +239,46 @@ Json::Value fixOf(std::vector<FixIt> edits, const char* applicability, const Art
     change["artifactLocation"] = artifact.location();
     change["replacements"] = std::move(replacements);
     Json::Value fix(Json::objectValue);
-    fix["description"] = textOf(fixDescriptionOf(edits, bytes));
+    std::string description = describedEdits(edits, bytes);
+    // A sentence, as every message of a log is.
+    if (!description.empty() && description[0] >= 'a' && description[0] <= 'z') {
+        description[0] = static_cast<char>(description[0] - 'a' + 'A');
+    }
+    fix["description"] = textOf(sentence(description));
     fix["artifactChanges"].append(std::move(change));
-    fix["properties"]["applicability"] = applicability;
+    fix["properties"]["applicability"] = applicabilityName(applicability);
     return fix;
 }
 
 // SARIF reads a result's fixes as alternatives. The first holds every edit
-// --fix makes for the diagnostic; where some of them are guesses, the next
-// holds every edit --unsafe-fixes makes, marked unsafe; then each note's own
-// suggestion, which no --fix makes.
+// --fix makes for the diagnostic; where some of them are unsafe, the next
+// holds every edit --unsafe-fixes makes; then each display-only fix (a
+// note's suggestion) on its own, which no --fix makes.
 Json::Value fixesOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     std::vector<FixIt> safe;
-    std::vector<FixIt> all;
-    bool guessed = false;
-    for (const Fix& fix : diagnostic.fixes) {
-        all.insert(all.end(), fix.edits.begin(), fix.edits.end());
-        if (fix.applicability == Applicability::kSafe) {
+    std::vector<FixIt> unsafe;
+    std::vector<const Fix*> displayOnly;
+    auto take = [&](const Fix& fix) {
+        if (fix.applies(Applicability::kSafe))
             safe.insert(safe.end(), fix.edits.begin(), fix.edits.end());
+        if (fix.applies(Applicability::kUnsafe)) {
+            unsafe.insert(unsafe.end(), fix.edits.begin(), fix.edits.end());
         } else {
-            guessed = true;
+            displayOnly.push_back(&fix);
         }
+    };
+    for (const Fix& fix : diagnostic.fixes) take(fix);
+    for (const Diagnostic& note : diagnostic.notes) {
+        for (const Fix& fix : note.fixes) take(fix);
     }
     Json::Value fixes(Json::arrayValue);
-    auto add = [&](std::vector<FixIt> edits, const char* applicability) {
+    auto add = [&](std::vector<FixIt> edits, Applicability applicability) {
         Json::Value fix = fixOf(std::move(edits), applicability, artifact);
         if (!fix.isNull()) fixes.append(std::move(fix));
     };
-    add(safe, "safe");
-    if (guessed) add(all, "unsafe");
-    for (const Diagnostic& note : diagnostic.notes) {
-        for (const Fix& fix : note.fixes) add(fix.edits, "suggestion");
-    }
+    add(safe, Applicability::kSafe);
+    if (unsafe.size() > safe.size()) add(unsafe, Applicability::kUnsafe);
+    for (const Fix* fix : displayOnly) add(fix->edits, Applicability::kDisplayOnly);
     return fixes;
 }
 
