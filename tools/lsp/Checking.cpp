@@ -97,31 +97,30 @@ namespace {
 bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
     DiagnosticOptions levels;
     for (const std::string& word : words) {
-        if (applyLevelWord(word, &levels)) return false;
+        if (!applyLevelWord(word, &levels).ok()) return false;
     }
     *options = levels;
     return true;
 }
 
+// The refusal of word, which names it as a message may show it.
+android::base::Result<void> refused(const std::string& word) {
+    return android::base::Error() << "'" << escaped(word) << "'";
+}
+
 }  // namespace
 
-bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad) {
+android::base::Result<void> CheckSettings::apply(const std::vector<std::string>& words) {
     DiagnosticOptions options;
     for (const std::string& word : words) {
-        if (!setsLevels(word) || !parsedWords({word}, &options)) {
-            *bad = word;
-            return false;
-        }
+        if (!setsLevels(word) || !parsedWords({word}, &options)) return refused(word);
     }
     std::vector<std::string> all = mLevels->words;
     all.insert(all.end(), words.begin(), words.end());
-    if (!parsedWords(all, &options)) {
-        *bad = words.empty() ? "" : words.front();
-        return false;
-    }
+    if (!parsedWords(all, &options)) return refused(words.empty() ? "" : words.front());
     mLevels->words = std::move(all);
     mLevels->options = options;
-    return true;
+    return {};
 }
 
 const ProfileAttribute* ProfileElement::attribute(const char* name) const {
@@ -280,14 +279,11 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
-bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
-                 std::string* error) {
+android::base::Result<void> checkBuffer(const std::string& text, const CheckSettings& settings,
+                                        CheckedBuffer* checked) {
     const DiagnosticOptions& levels = settings.levels().options;
     android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
-    if (!result.ok()) {
-        *error = result.error().message();
-        return false;
-    }
+    if (!result.ok()) return result.error();
     auto file = std::make_unique<CheckedFile>(std::move(result.value()));
     uint32_t unheld = kNoCharacter;
     const std::string declared = file->given().analysis->scan.declaredEncoding;
@@ -311,14 +307,11 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
         checked->findings.push_back(std::move(finding));
         checked->packageSlots = checked->evictionSlots = 0;
         checked->mChecked.reset();
-        return true;
+        return {};
     }
     if (saved != Saved::kAsText) {
         result = vesk::lsp::checked(encodedAs(saved, text), levels, FixMode::kNone);
-        if (!result.ok()) {
-            *error = result.error().message();
-            return false;
-        }
+        if (!result.ok()) return result.error();
         file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
     const LoadedFile& loaded = file->given();
@@ -328,24 +321,21 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
     checked->packageSlots = loaded.registry->mPackageProfiles.size();
     checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
     checked->mChecked = std::move(file);
-    return true;
+    return {};
 }
 
-bool fixAll(const std::string& text, const CheckSettings& settings, std::vector<TextEdit>* edits,
-            std::string* error) {
+android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text,
+                                                    const CheckSettings& settings) {
     // The levels count: --fix -Wno-size-list leaves the size lists.
     android::base::Result<CheckedFile> result =
             vesk::lsp::checked(text, settings.levels().options, FixMode::kSafe);
-    if (!result.ok()) {
-        *error = result.error().message();
-        return false;
-    }
-    edits->clear();
-    if (!result->fix().fixable) return true;
+    if (!result.ok()) return result.error();
+    std::vector<TextEdit> edits;
+    if (!result->fix().fixable) return edits;
     for (const FixIt& fixit : result->fix().edits) {
-        edits->push_back({{fixit.begin, fixit.end}, fixit.text});
+        edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     }
-    return true;
+    return edits;
 }
 
 std::string escapedText(const std::string& text) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <android-base/result.h>
+
 #include "rules/Diagnostic.h"
 #include "text/DiagnosticText.h"
 #include "text/SourceView.h"
@@ -38,9 +40,15 @@ struct CheckerOptions {
 
 extern const char kCheckerUsage[];
 
-// -1 when the options are good, else the exit status to end with, after
-// printing the help, the version or what is wrong.
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
+// What is left to do once the options are read: the check (or --reference,
+// --explain), or nothing, --help or --version having been answered.
+enum class Parsed { kGoOn, kAnswered };
+
+// Reads the command line into *options. Fails with what is wrong, to be
+// said after the program's name before ending with status 2: a usage error
+// (with where the options are told), an ID --explain does not know, a
+// --sarif-root that is no directory.
+android::base::Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
 
 // Whether the library's log lines go to standard error: in the plain form
 // unless --quiet; with --format=sarif only on --log, since a machine form's

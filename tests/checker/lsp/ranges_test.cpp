@@ -107,9 +107,9 @@ void expectSame(const Span& span, const Json::Value& region, const std::string& 
 // How many places of text were compared.
 size_t compare(const std::string& text, const std::string& label) {
     vesk::lsp::CheckedBuffer checked;
-    std::string error;
-    EXPECT_TRUE(vesk::lsp::checkBuffer(text, vesk::lsp::CheckSettings(), &checked, &error))
-            << error;
+    const android::base::Result<void> made =
+            vesk::lsp::checkBuffer(text, vesk::lsp::CheckSettings(), &checked);
+    EXPECT_TRUE(made.ok()) << made.error();
     // A buffer saved in another encoding is placed by line and column
     // alone: its bytes are not the log's.
     if (!checked.sameBytes) return 0;

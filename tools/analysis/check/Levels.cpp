@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,12 +51,13 @@ bool setsLevels(const std::string& word) {
     return word == "--strict" || (word.size() > 2 && word.compare(0, 2, "-W") == 0);
 }
 
-std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOptions* levels) {
+android::base::Result<void> applyLevelWord(const std::string& word, DiagnosticOptions* levels) {
+    using android::base::Error;
     if (word == "--strict" || word == "-Werror") {
         levels->promoteAllWarnings();
-        return std::nullopt;
+        return {};
     }
-    if (!setsLevels(word)) return "'" + escaped(word) + "' sets no level";
+    if (!setsLevels(word)) return Error() << "'" << escaped(word) << "' sets no level";
     enum { kPromote, kKeep, kIgnore } what = kKeep;
     std::string name = word.substr(2);
     for (const auto& prefix :
@@ -72,14 +74,14 @@ std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOpt
         for (DiagId id : allDiagnostics()) {
             if (infoOf(id).level == Level::kWarning) levels->keep(id);
         }
-        return std::nullopt;
+        return {};
     }
     std::optional<DiagId> id = diagnosticNamed(name);
-    if (!id || infoOf(*id).level != Level::kWarning) return unknownWarning(name);
+    if (!id || infoOf(*id).level != Level::kWarning) return Error() << unknownWarning(name);
     if (what == kPromote) levels->promote(*id);
     if (what == kKeep) levels->keep(*id);
     if (what == kIgnore) levels->ignore(*id);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace vesk
