@@ -152,11 +152,13 @@ public:
 
     // What the editor underlines: the fault as the engine places it for
     // every form, SARIF's region included. shown is the diagnostic's own
-    // line (kOwnLine) or the index of the note of owner that place is.
-    Span underlined(const Diagnostic& place, const Diagnostic& owner, size_t shown) const {
+    // line (kOwnLine) or the index of its note.
+    Span underlined(const Diagnostic& diagnostic, size_t shown) const {
         std::optional<DiagnosticRanges> ranges;
-        if (hasOffsets()) ranges = rangesOf(owner, shown, mSource);
-        if (!ranges.has_value()) return approximated(place);
+        if (hasOffsets()) ranges = rangesOf(diagnostic, shown, mSource);
+        if (!ranges.has_value()) {
+            return approximated(shown == kOwnLine ? diagnostic : diagnostic.notes[shown]);
+        }
         return {ranges->primary.begin, ranges->primary.end};
     }
 
@@ -227,14 +229,14 @@ void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnos
         finding.code = flagOf(diagnostic.id);
         if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
         finding.severity = severityOf(diagnostic.level);
-        finding.range = placing.underlined(diagnostic, diagnostic, kOwnLine);
+        finding.range = placing.underlined(diagnostic, kOwnLine);
         finding.message = messageOf(diagnostic);
         finding.summary = infoOf(diagnostic.id).summary;
         std::vector<std::string> noteMessages;
         for (size_t i = 0; i < diagnostic.notes.size(); i++) {
             const Diagnostic& note = diagnostic.notes[i];
             noteMessages.push_back(messageOf(note));
-            finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
+            finding.notes.push_back({placing.underlined(diagnostic, i), noteMessages.back()});
         }
         if (placing.hasOffsets()) {
             // As --fix takes them: the safe ones.

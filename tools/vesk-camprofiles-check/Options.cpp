@@ -97,7 +97,7 @@ const char kProgram[] = "vesk-camprofiles-check";
 
 // The problem on one line and where the options are told, as GNU tools
 // say it: the whole help would bury the one line that matters.
-Result<Parsed> usageError(const std::string& problem) {
+Result<void> usageError(const std::string& problem) {
     return Error() << problem << "\nTry '" << kProgram << " --help' for more information.";
 }
 
@@ -142,7 +142,7 @@ bool libraryLogOnStderr(const CheckerOptions& options) {
     return !options.quiet && (!options.sarif || options.log);
 }
 
-Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
+Result<void> parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     bool positionalOnly = false;
     std::optional<std::string> root;
     bool categoryGiven = false;
@@ -156,10 +156,12 @@ Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* option
             positionalOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             (void)fputs(kCheckerUsage, stdout);
-            return Parsed::kAnswered;
+            options->answered = true;
+            return {};
         } else if (arg == "--version") {
             (void)printf("%s %s\n", kProgram, VESK_VERSION);
-            return Parsed::kAnswered;
+            options->answered = true;
+            return {};
         } else if (arg == "--quiet" || arg == "-q") {
             options->quiet = true;
         } else if (arg == "--log") {
@@ -226,7 +228,7 @@ Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* option
     if (options->explain && !options->files.empty()) {
         return usageError("--explain takes one ID, not '" + escaped(options->files[0]) + "' too");
     }
-    if (options->reference || options->explain) return Parsed::kGoOn;
+    if (options->reference || options->explain) return {};
     if (options->files.empty()) return usageError("no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
         return usageError("standard input ('-') can be read only once");
@@ -254,7 +256,7 @@ Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* option
         if (!sourceRoot.ok()) return sourceRoot.error();
         options->sarifRoot = std::move(sourceRoot.value());
     }
-    return Parsed::kGoOn;
+    return {};
 }
 
 }  // namespace vesk

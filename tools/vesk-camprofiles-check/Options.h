@@ -35,20 +35,18 @@ struct CheckerOptions {
     DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
-    RenderOptions render;  // its colour is decided once the options are read
+    bool answered = false;  // --help or --version, printed
+    RenderOptions render;   // its colour is decided once the options are read
 };
 
 extern const char kCheckerUsage[];
 
-// What is left to do once the options are read: the check (or --reference,
-// --explain), or nothing, --help or --version having been answered.
-enum class Parsed { kGoOn, kAnswered };
-
-// Reads the command line into *options. Fails with what is wrong, to be
+// Reads the command line into *options (options->answered, once --help or
+// --version is printed, leaves nothing to do). Fails with what is wrong, to be
 // said after the program's name before ending with status 2: a usage error
 // (with where the options are told), an ID --explain does not know, a
 // --sarif-root that is no directory.
-android::base::Result<Parsed> parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
+android::base::Result<void> parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
 
 // Whether the library's log lines go to standard error: in the plain form
 // unless --quiet; with --format=sarif only on --log, since a machine form's

@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
         return lsp::runLanguageServer(std::vector<std::string>(argv + 2, argv + argc));
     }
     CheckerOptions options;
-    android::base::Result<Parsed> parsed = parseCheckerOptions(argc, argv, &options);
+    android::base::Result<void> parsed = parseCheckerOptions(argc, argv, &options);
     if (!parsed.ok()) {
         printProblem(parsed.error().message());
         return finishOutput(2);
     }
-    if (*parsed == Parsed::kAnswered) return finishOutput(0);
+    if (options.answered) return finishOutput(0);
     if (options.reference) {
         printAnswer(referenceTables());
         return finishOutput(0);
