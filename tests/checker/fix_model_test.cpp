@@ -13,6 +13,7 @@
 #include "check/Fixes.h"
 #include "rules/Diagnostic.h"
 #include "support/DiagnosticCases.h"
+#include "text/FixEdits.h"
 
 namespace {
 
@@ -91,8 +92,15 @@ TEST(FixModel, RoundsThatHaveNotSettledAtTheBoundAreSaidToBeSo) {
     const struct {
         size_t bound;
         size_t rounds;
-        bool settled;
-    } kCases[] = {{1, 1, false}, {2, 2, true}, {vesk::kFixRounds, 2, true}};
+        std::vector<std::string> notices;  // as --fix says them after its name
+    } kCases[] = {
+            {1,
+             1,
+             {"warning: profiles.xml: the fixes had not settled after 1 round; --fix again makes "
+              "those that are left"}},
+            {2, 2, {}},
+            {vesk::kFixRounds, 2, {}},
+    };
     for (const auto& c : kCases) {
         vesk::CheckOptions options;
         options.name = "profiles.xml";
@@ -101,7 +109,8 @@ TEST(FixModel, RoundsThatHaveNotSettledAtTheBoundAreSaidToBeSo) {
         android::base::Result<vesk::CheckedFile> checked = vesk::checkProfile(content, options);
         ASSERT_TRUE(checked.ok()) << checked.error();
         EXPECT_EQ(checked->fix().rounds, c.rounds) << c.bound;
-        EXPECT_EQ(checked->fix().settled, c.settled) << c.bound;
+        EXPECT_EQ(checked->fix().settled, c.notices.empty()) << c.bound;
+        EXPECT_EQ(vesk::fixNotices("profiles.xml", checked->fix()), c.notices) << c.bound;
     }
 }
 

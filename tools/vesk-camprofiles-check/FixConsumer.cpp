@@ -15,7 +15,6 @@
 #include "Consumer.h"
 #include "Output.h"
 #include "names/Escape.h"
-#include "text/DiagnosticText.h"
 #include "text/FixEdits.h"
 
 namespace vesk {
@@ -115,13 +114,7 @@ public:
         if (!mOptions.fixDiff && fix.fixable && !fix.made.empty()) {
             printDiagnostic(fixedSummary(file, fix.made));
         }
-        if (!fix.settled) {
-            printProblem(std::string(levelName(Level::kWarning)) + ": " +
-                         textOf<TextId::fixes_unsettled>(shownName(file), fix.rounds));
-        }
-        if (fix.unsafeLeft > 0) {
-            printProblem(textOf<TextId::unsafe_fixes_left>(shownName(file), fix.unsafeLeft));
-        }
+        for (const std::string& notice : fixNotices(shownName(file), fix)) printProblem(notice);
         return status;
     }
 

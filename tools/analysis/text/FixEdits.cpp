@@ -19,6 +19,7 @@
 
 #include "SystemError.h"
 #include "names/Escape.h"
+#include "text/DiagnosticText.h"
 
 using android::base::StringPrintf;
 
@@ -164,6 +165,18 @@ std::vector<FixIt> orderedEdits(const std::string& bytes, const std::vector<FixI
 }
 
 }  // namespace
+
+std::vector<std::string> fixNotices(const std::string& file, const FixOutcome& outcome) {
+    std::vector<std::string> notices;
+    if (!outcome.settled) {
+        notices.push_back(std::string(levelName(Level::kWarning)) + ": " +
+                          textOf<TextId::fixes_unsettled>(file, outcome.rounds));
+    }
+    if (outcome.unsafeLeft > 0) {
+        notices.push_back(textOf<TextId::unsafe_fixes_left>(file, outcome.unsafeLeft));
+    }
+    return notices;
+}
 
 std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swappable-parameters)
                         const std::string& bytes, const std::vector<FixIt>& edits) {
