@@ -99,7 +99,7 @@ struct Finding {
     std::string code;  // the catalogue's identifier, as a -W flag names it
     std::string flag;  // "-Wsize-list" for a warning, else empty
     Severity severity = Severity::kError;
-    Span range;  // what the caret line underlines
+    Span range;  // the fault itself, as the SARIF region has it (check/Ranges)
     std::string message;
     std::string summary;  // the catalogue's sentence about it
     std::vector<Related> notes;
