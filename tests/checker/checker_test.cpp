@@ -412,8 +412,8 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
             {"-Werror=self-paring",
              "no warning is called 'self-paring'; did you mean self-pairing?"},
             {"-Wfoo",
-             "no warning is called 'foo'; the warnings are self-pairing, extra-attribute and "
-             "size-list"},
+             "no warning is called 'foo'; the warnings are self-pairing, extra-attribute, "
+             "size-list and pairing-near-package"},
     };
     for (const auto& r : refused) {
         ToolRun run = check({r.flag, path});

@@ -497,12 +497,14 @@ TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {
     EXPECT_EQ(run.out, file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"));
 }
 
-// Nothing is written where it cannot be whole: a file in another encoding,
-// a symbolic link, a directory that takes no new file.
+// Nothing is written where it cannot be whole: a file in another encoding
+// (its 'é' one byte that UTF-8 would take for none), a symbolic link, a
+// directory that takes no new file.
 TEST(Fix, LeavesAloneWhatItCannotRewriteWhole) {
     vesk_test::TempDir dir;
     const std::string body = file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n");
-    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body;
+    const std::string latin1 =
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- cam\xe9ra -->\n" + body;
     const std::string encoded = dir.write("latin1.xml", latin1);
     ToolRun run = check({"--fix", encoded});
     EXPECT_EQ(slurp(encoded), latin1);

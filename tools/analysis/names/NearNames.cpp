@@ -134,9 +134,8 @@ const char* encodingMeant(const std::string& declared) {
         const char* key;
         const char* name;
     } kMeant[] = {
-            {"utf8", "UTF-8"},           {"utf16", "UTF-16"},       {"iso88591", "ISO-8859-1"},
-            {"latin1", "ISO-8859-1"},    {"usascii", "US-ASCII"},
-            {"ascii", "US-ASCII"},
+            {"utf8", "UTF-8"},        {"utf16", "UTF-16"},     {"iso88591", "ISO-8859-1"},
+            {"latin1", "ISO-8859-1"}, {"usascii", "US-ASCII"}, {"ascii", "US-ASCII"},
     };
     for (const auto& row : kMeant) {
         if (key != row.key) continue;

@@ -91,8 +91,8 @@ bool upperCaseDeclaration(const ProfileScan& scan, const ErrorSite& site, Diagno
     const std::string& bytes = scan.bytes();
     const size_t target = site.open + 2;
     if (bytes.compare(site.open, 2, "<?") != 0 || target + 3 >= bytes.size() ||
-        bytes.compare(target, 3, "xml") == 0 || strncasecmp(bytes.c_str() + target, "xml", 3) != 0 ||
-        !isBlank(bytes[target + 3])) {
+        bytes.compare(target, 3, "xml") == 0 ||
+        strncasecmp(bytes.c_str() + target, "xml", 3) != 0 || !isBlank(bytes[target + 3])) {
         return false;
     }
     moveTo(scan, target, error, 3);
@@ -146,8 +146,8 @@ bool misspeltEncoding(const ProfileScan& scan, const std::string& declared, Diag
                                 Applicability::kSafe,
                                 error->notes.size()});
     }
-    error->notes.push_back(diagnosticAt<DiagId::note_misspelt_encoding>(
-            error->at, declared.size(), declared, meant));
+    error->notes.push_back(diagnosticAt<DiagId::note_misspelt_encoding>(error->at, declared.size(),
+                                                                        declared, meant));
     return true;
 }
 
