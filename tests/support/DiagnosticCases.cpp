@@ -32,6 +32,7 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
     static const std::vector<DiagnosticCase> kCases = [] {
         std::vector<DiagnosticCase> cases = elementCases();
         for (DiagnosticCase& c : xmlCases()) cases.push_back(std::move(c));
+        for (DiagnosticCase& c : trialCases()) cases.push_back(std::move(c));
         return cases;
     }();
     return kCases;

@@ -184,8 +184,10 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
             const size_t length = decodeUtf8(typed, i, typed.size(), &c);
             const bool afterComma = !compact.empty() && compact.back() == ',';
             const Appearance looks = appearanceOf(c);
-            if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
-                                looks != Appearance::kInvisible)) {
+            if (c == 'X') {
+                compact += 'x';  // "1920X1080": the letter meant, in the case read
+            } else if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
+                                       looks != Appearance::kInvisible)) {
                 compact.append(typed, i, length);
             }
             i += length;
