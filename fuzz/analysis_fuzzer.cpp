@@ -130,8 +130,13 @@ void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysi
         if (diagnostic.id != vesk::DiagId::malformed_xml) continue;
         const size_t at = diagnostic.at.offset;
         if (at == vesk::kNoOffset) continue;
-        for (const auto& span : taken) check(at < span.first || at >= span.second);
         const size_t expat = scan.errorAt.offset;
+        // A construct that ends at or after Expat's error was not taken
+        // before it: Expat reports a declaration, then refuses the encoding
+        // it names, at the name.
+        for (const auto& span : taken) {
+            if (span.second <= expat) check(at < span.first || at >= span.second);
+        }
         if (scan.errorCode == XML_ERROR_UNDEFINED_ENTITY && expat < input.size() &&
             input[expat] == '<') {
             check(at >= expat);
