@@ -267,6 +267,17 @@ std::vector<FixCase> fixCases() {
              "stillname=\"b\"/>\n"
              "</CamProfiles>\n",
              0},
+            {"quotes_escaped_as_in_code",
+             file("<EvictedPackage comingname=\\\"a\\\" stillname=\\\"b\\\"/>\n"),
+             {"{2:28-2:29}:\"\"", "{2:31-2:32}:\"\"", "{2:44-2:45}:\"\"", "{2:47-2:48}:\"\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            // The fence above goes first, and the one below in the next round.
+            {"markdown_fences_around_the_document",
+             "```xml\n" + file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n") + "```\n",
+             {"{1:1-2:1}:\"\""},
+             file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
             // Which side of a conflict is meant, only its author knows.
             {"no_fix_for_a_merge_conflict",
              file("<<<<<<< HEAD\n<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n=======\n"

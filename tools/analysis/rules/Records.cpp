@@ -255,6 +255,8 @@ void checkPairingNames(const std::vector<JoinedElement>& elements, const TakenNa
     }
 }
 
+// The bytes as typed, then the text the note names, as the caller has them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool lookalikeNote(const ProfileScan& scan, size_t begin, const std::string& typed,
                    const std::string& shown, Diagnostic* note) {
     const std::optional<Lookalike> lookalike = firstAsciiLookalike(typed);

@@ -368,9 +368,10 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_INVALID_TOKEN:
         case XML_ERROR_SYNTAX:
             if (!bytesTell) break;
-            if (conflictMarker(scan, site, &error) || upperCaseDeclaration(scan, site, &error) ||
-                doubleHyphen(scan, site, &error) || rawAmpersand(scan, site, &error) ||
-                valueLeftOpen(scan, site, &error) || unquotedValue(scan, site, &error)) {
+            if (conflictMarker(scan, site, &error) || markdownFence(scan, site, &error) ||
+                upperCaseDeclaration(scan, site, &error) || doubleHyphen(scan, site, &error) ||
+                rawAmpersand(scan, site, &error) || valueLeftOpen(scan, site, &error) ||
+                escapedQuote(scan, site, &error) || unquotedValue(scan, site, &error)) {
                 break;
             }
             if (byteOrderMarkAt(scan.bytes(), offset) == ByteOrderMark::kUtf8) {

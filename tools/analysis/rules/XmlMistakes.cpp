@@ -36,6 +36,42 @@ bool conflictMarker(const ProfileScan& scan, const ErrorSite& site, Diagnostic* 
     return true;
 }
 
+bool escapedQuote(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
+    const std::string& bytes = scan.bytes();
+    const size_t offset = site.offset;
+    if (offset + 1 >= bytes.size() || bytes[offset] != '\\' ||
+        (bytes[offset + 1] != '"' && bytes[offset + 1] != '\'') ||
+        bytes.compare(site.open, 1, "<") != 0) {
+        return false;
+    }
+    moveTo(scan, offset, error, 1);
+    // Every backslash before a quote in the tag goes, up to its end.
+    Fix fix{{}, Applicability::kSafe, error->notes.size()};
+    for (size_t i = site.open; i + 1 < bytes.size() && bytes[i] != '>'; i++) {
+        if (bytes[i] == '\\' && (bytes[i + 1] == '"' || bytes[i + 1] == '\'')) {
+            fix.edits.push_back({i, i + 1, ""});
+        }
+    }
+    error->fixes.push_back(std::move(fix));
+    error->notes.push_back(diagnosticAt<DiagId::note_escaped_quote>(error->at, 1));
+    return true;
+}
+
+bool markdownFence(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
+    const std::string& bytes = scan.bytes();
+    const size_t line = scan.source.lineStart(site.offset);
+    if (bytes.compare(line, 3, "```") != 0 || site.offset > line + 3) return false;
+    size_t end = line + 3;
+    while (!endsLine(bytes, end)) end++;
+    moveTo(scan, line, error, end - line);
+    // The line goes with its line break, as an editor deletes a line.
+    if (end < bytes.size() && bytes[end] == '\r') end++;
+    if (end < bytes.size() && bytes[end] == '\n') end++;
+    error->fixes.push_back({{{line, end, ""}}, Applicability::kSafe, error->notes.size()});
+    error->notes.push_back(diagnosticAt<DiagId::note_markdown_fence>(error->at, error->length));
+    return true;
+}
+
 bool unquotedValue(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes();
     const size_t offset = site.offset;

@@ -61,6 +61,10 @@ inline void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, si
 //
 // A line that a merge left, "<<<<<<< HEAD".
 bool conflictMarker(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error);
+// comingname=\"a\", as a string in code has it.
+bool escapedQuote(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error);
+// "```xml" above the document or "```" below it.
+bool markdownFence(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error);
 // fpsRange=30,30, without its quotes.
 bool unquotedValue(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error);
 // "<?XML version=...?>".
