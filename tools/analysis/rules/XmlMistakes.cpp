@@ -27,8 +27,9 @@ bool conflictMarker(const ProfileScan& scan, const ErrorSite& site, Diagnostic* 
     const size_t line = scan.source.lineStart(site.offset);
     // Only the first marker is markup to Expat: "=======" and ">>>>>>>"
     // are text wherever they stand.
-    if (bytes.compare(line, 7, "<<<<<<<") != 0 || site.offset > line + 7 ||
-        !(endsLine(bytes, line + 7) || isBlank(bytes[line + 7]))) {
+    // Nothing Expat took whole stands on the line before the marker.
+    if (line < scan.closedBefore || bytes.compare(line, 7, "<<<<<<<") != 0 ||
+        site.offset > line + 7 || !(endsLine(bytes, line + 7) || isBlank(bytes[line + 7]))) {
         return false;
     }
     moveTo(scan, line, error, 7);
@@ -60,7 +61,11 @@ bool escapedQuote(const ProfileScan& scan, const ErrorSite& site, Diagnostic* er
 bool markdownFence(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes();
     const size_t line = scan.source.lineStart(site.offset);
-    if (bytes.compare(line, 3, "```") != 0 || site.offset > line + 3) return false;
+    // Only outside the document is a fence an error, and there Expat
+    // stops at its first backquote; inside, it is text.
+    if (site.offset != line || line < scan.closedBefore || bytes.compare(line, 3, "```") != 0) {
+        return false;
+    }
     size_t end = line + 3;
     while (!endsLine(bytes, end)) end++;
     moveTo(scan, line, error, end - line);
