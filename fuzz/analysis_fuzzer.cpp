@@ -170,6 +170,9 @@ void checkFix(const std::string& input, vesk::FixMode mode) {
     check(fixing.fix().given == input);
     checkOnlyEditsChanged(input, fixing.fix().edits, fixed);
     check(recordsOf(fixing.fixed()) >= recordsOf(fixing.given()));
+    // Fixes of malformed XML come one a round, as Expat stops at the first:
+    // a file with more of them than the rounds is left part fixed.
+    if (fixing.fix().rounds == vesk::kFixRounds) return;
     const vesk::CheckedFile again = checked(fixed, mode);
     check(again.fix().fixed == fixed);
     check(again.fix().edits.empty());

@@ -89,12 +89,12 @@ std::vector<FixCase> trialFixCases() {
                      file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
              0},
             {"less_than_in_a_closed_value",
-             "<CamProfiles comment=\"a<b\">\n<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"
-             "</CamProfiles>\n",
-             {"{1:24-1:25}:\"&lt;\""},
-             "<CamProfiles comment=\"a&lt;b\">\n<EvictedPackage comingname=\"a\" "
-             "stillname=\"b\"/>\n"
-             "</CamProfiles>\n",
+             "<CamProfiles comment=\"a<b\" owner=\"c<d\">\n"
+             "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n</CamProfiles>\n",
+             // Each '<' of the tag at once, not one a round.
+             {"{1:24-1:25}:\"&lt;\"", "{1:36-1:37}:\"&lt;\""},
+             "<CamProfiles comment=\"a&lt;b\" owner=\"c&lt;d\">\n"
+             "<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n</CamProfiles>\n",
              0},
             {"quotes_escaped_as_in_code",
              file("<EvictedPackage comingname=\\\"a\\\" stillname=\\\"b\\\"/>\n"),

@@ -153,9 +153,24 @@ bool lessThanInValue(const ProfileScan& scan, const ErrorSite& site, const TagVa
     if (endsLine(bytes, close) || close < site.offset || !endsAValue(bytes, close + 1)) {
         return false;
     }
+    // Every '<' of the tag's values that close as this one does goes at
+    // once: Expat stops at the first, so each would cost a round of --fix.
+    std::vector<TagValue> values;
+    (void)tagValues(bytes, site.open, site.open + kLookAhead, &values);
     Fix fix{{}, Applicability::kSafe, error->notes.size()};
-    for (size_t i = value.open + 1; i < close; i++) {
-        if (bytes[i] == '<') fix.edits.push_back({i, i + 1, "&lt;"});
+    for (const TagValue& other : values) {
+        if (other.open < value.open || other.close == kNoOffset ||
+            !endsAValue(bytes, other.close + 1)) {
+            continue;
+        }
+        bool oneLine = true;
+        for (size_t i = other.open + 1; i < other.close && oneLine; i++) {
+            oneLine = bytes[i] != '\n' && bytes[i] != '\r';
+        }
+        if (!oneLine) break;
+        for (size_t i = other.open + 1; i < other.close; i++) {
+            if (bytes[i] == '<') fix.edits.push_back({i, i + 1, "&lt;"});
+        }
     }
     error->length = 1;
     error->fixes.push_back(std::move(fix));
