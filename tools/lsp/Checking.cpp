@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "SavedBytes.h"
@@ -92,10 +93,14 @@ namespace {
 
 // Words that do not set levels, and levels the words do not give, are the
 // server's to tell, once and to the client.
-bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
+bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options,
+                 std::string* why = nullptr) {
     DiagnosticOptions levels;
     for (const std::string& word : words) {
-        if (applyLevelWord(word, &levels)) return false;
+        std::optional<std::string> refused = applyLevelWord(word, &levels);
+        if (!refused) continue;
+        if (why != nullptr) *why = *refused;
+        return false;
     }
     *options = levels;
     return true;
@@ -103,10 +108,11 @@ bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* optio
 
 }  // namespace
 
-bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad) {
+bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad,
+                          std::string* why) {
     DiagnosticOptions options;
     for (const std::string& word : words) {
-        if (!setsLevels(word) || !parsedWords({word}, &options)) {
+        if (!setsLevels(word) || !parsedWords({word}, &options, why)) {
             *bad = word;
             return false;
         }

@@ -62,8 +62,9 @@ public:
     CheckSettings& operator=(const CheckSettings& other);
     // Applies words in order, the last word on one warning holding. False,
     // with the word in *bad, at the first word that is none of these; the
-    // settings are then as before.
-    bool apply(const std::vector<std::string>& words, std::string* bad);
+    // settings are then as before; why the word is refused, in *why, where
+    // it is a -W option that names no warning.
+    bool apply(const std::vector<std::string>& words, std::string* bad, std::string* why = nullptr);
 
     struct Levels;
     const Levels& levels() const { return *mLevels; }

@@ -86,6 +86,20 @@ inline const ProfileElement* packageAnswering(const CheckedBuffer& checked,
     return nullptr;
 }
 
+// The Package that name stands for: the record a lookup answers, else the
+// first Package of that name that the library rejected, which is where a
+// user goes to learn why.
+inline const ProfileElement* packageNamed(const CheckedBuffer& checked, const std::string& name) {
+    if (const ProfileElement* answering = packageAnswering(checked, name)) return answering;
+    for (const ProfileElement& element : checked.elements) {
+        const ProfileAttribute* key = keyOf(element);
+        if (element.kind == ProfileKind::kPackage && key != nullptr && key->value == name) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
 inline bool isPairingName(const std::string& name) {
     return name == format::kEvictedPackageAttributes[format::kComingName] ||
            name == format::kEvictedPackageAttributes[format::kStillName];
@@ -101,11 +115,11 @@ inline const ProfileElement* packageAt(const CheckedBuffer& checked, size_t offs
             if (!within(offset, attribute.valueSpan)) continue;
             if (element.kind == ProfileKind::kPackage && &attribute == keyOf(element)) {
                 *fromPairing = false;
-                return packageAnswering(checked, attribute.value) == &element ? &element : nullptr;
+                return packageNamed(checked, attribute.value) == &element ? &element : nullptr;
             }
             if (element.kind == ProfileKind::kEvictedPackage && isPairingName(attribute.name)) {
                 *fromPairing = true;
-                return packageAnswering(checked, attribute.value);
+                return packageNamed(checked, attribute.value);
             }
         }
     }

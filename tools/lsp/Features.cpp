@@ -62,15 +62,14 @@ Json::Value diagnosticJson(const Document& document, const Finding& finding,
         information["location"] = locationOf(document, note.at);
         information["message"] = note.message;
         related.append(information);
-        // A client that shows no related information still shows the notes.
-        if (!client.relatedInformation) {
-            Position at = document.map->positionOf(note.at.begin);
-            message += "\n" + std::to_string(at.line + 1) + ":" + std::to_string(at.character + 1) +
-                       ": note: " + note.message;
-        }
+        // In the message too: Neovim 0.7 says it takes related information
+        // and shows none of it.
+        Position at = document.map->positionOf(note.at.begin);
+        message += "\n" + std::to_string(at.line + 1) + ":" + std::to_string(at.character + 1) +
+                   ": note: " + note.message;
     }
     diagnostic["message"] = message;
-    if (!related.empty()) diagnostic["relatedInformation"] = related;
+    if (!related.empty() && client.relatedInformation) diagnostic["relatedInformation"] = related;
     return diagnostic;
 }
 

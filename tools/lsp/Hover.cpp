@@ -124,6 +124,12 @@ void describeElement(const CheckedBuffer& checked, const ProfileElement& element
     }
 }
 
+// "a Package", "an EvictedPackage".
+std::string articled(const char* noun) {
+    return (noun[0] != '\0' && strchr("AEIOUaeiou", noun[0]) != nullptr ? "an " : "a ") +
+           std::string(noun);
+}
+
 void describeAttribute(const ProfileElement& element, size_t index, Writer* writer) {
     size_t count = 0;
     const char* const* names = attributesOf(element.kind, &count);
@@ -135,12 +141,12 @@ void describeAttribute(const ProfileElement& element, size_t index, Writer* writ
     }
     if (index >= count) {
         writer->paragraph(writer->code(writer->text(name)) + " stands after the " +
-                          std::to_string(count) + " attributes a " + kind +
+                          std::to_string(count) + " attributes " + articled(kind) +
                           " must start with: the library ignores it.");
         return;
     }
     std::string place = "attribute " + std::to_string(index + 1) + " of the " +
-                        std::to_string(count) + " a " + kind + " must start with";
+                        std::to_string(count) + " " + articled(kind) + " must start with";
     if (wanted == index) {
         std::string around;
         if (index > 0) around += ", after " + writer->code(names[index - 1]);
@@ -189,12 +195,15 @@ void describePackageName(const CheckedBuffer& checked, const ProfileElement& ele
 
 void describePairingName(const CheckedBuffer& checked, const ProfileAttribute& attribute,
                          Writer* writer) {
-    const ProfileElement* answering = packageAnswering(checked, attribute.value);
-    std::string found = answering == nullptr
-                                ? "no Package record has this name"
-                                : std::string(format::kPackageElement) + " " +
-                                          slotText(answering->slot, checked.packageSlots) +
-                                          " has it";
+    const ProfileElement* named = packageNamed(checked, attribute.value);
+    std::string found;
+    if (named == nullptr) {
+        found = "no Package record has this name";
+    } else {
+        found = std::string(format::kPackageElement) + " " +
+                slotText(named->slot, checked.packageSlots) + " has it";
+        if (!named->isRecord) found += ", but the library rejected it: no record has this name";
+    }
     writer->paragraph(writer->code(attribute.name) + " " +
                       writer->code(writer->text(attribute.value)) + ": " + found + ".");
     if (attribute.name != format::kEvictedPackageAttributes[format::kComingName]) return;

@@ -149,6 +149,7 @@ void Server::State::handle(const Incoming& incoming) {
             if (result != nullptr && result->isArray() && result->size() == 1) {
                 settingsFrom((*result)[0]);
             }
+            publishPending();
         }
         return;
     }
@@ -215,16 +216,29 @@ int Server::serve(FrameReader* reader) {
         state.queue.pop_front();
         state.handle(incoming);
     }
-    if (!state.exited) state.publishPending();
+    if (!state.exited) {
+        // A client gone without answering the pull still gets what it has.
+        state.configurationRequest.clear();
+        state.publishPending();
+    }
     return state.shutDown ? 0 : 1;
 }
 
-int runLanguageServer(const std::vector<std::string>& words) {
+int runLanguageServer(const std::vector<std::string>& given) {
+    // VS Code's language client adds --stdio to the command it starts a
+    // server with; standard input and output are all this server speaks.
+    std::vector<std::string> words;
+    for (const std::string& word : given) {
+        if (word != "--stdio") words.push_back(word);
+    }
     CheckSettings settings;
-    std::string bad;
-    if (!settings.apply(words, &bad)) {
-        std::string text = std::string(kName) + ": --lsp takes -W options and --strict, not '" +
-                           escapedText(bad) + "'\n";
+    std::string bad, why;
+    if (!settings.apply(words, &bad, &why)) {
+        std::string text =
+                std::string(kName) + ": " +
+                (why.empty() ? "--lsp takes -W options and --strict, not '" + escapedText(bad) + "'"
+                             : why) +
+                "\n";
         (void)fwrite(text.data(), 1, text.size(), stderr);
         return 2;
     }

@@ -125,6 +125,9 @@ struct Server::State {
     }
 
     void publishPending() {
+        // The settings asked for decide the first diagnostics: a publish
+        // before them would be replaced a moment later.
+        if (!configurationRequest.empty()) return;
         for (auto& entry : documents) {
             Document& document = *entry.second;
             if (document.published) continue;
@@ -173,7 +176,8 @@ struct Server::State {
 
     void settingsFrom(const Json::Value& value) {
         ClientWords clientWords;
-        if (value.isNull()) return;
+        // null is what Neovim 0.7 answers for a section it does not have:
+        // no settings, as [] and {} are.
         if (!wordsFrom(value, &clientWords.words, &clientWords.notWords)) {
             show(1,
                  "the settings are not a list of the checker's words, nor an object whose "
