@@ -327,8 +327,8 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
-bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
-                 std::string* error) {
+bool checkBuffer(const std::string& text, OnDisk disk, const CheckSettings& settings,
+                 CheckedBuffer* checked, std::string* error) {
     const DiagnosticOptions& levels = settings.levels().options;
     android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
     if (!result.ok()) {
@@ -338,7 +338,7 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
     auto file = std::make_unique<CheckedFile>(std::move(result.value()));
     uint32_t unheld = kNoCharacter;
     const std::string declared = file->given().analysis->scan.declaredEncoding;
-    const Saved saved = savedAs(declared, text, &unheld);
+    const Saved saved = savedAs(declared, text, disk, &unheld);
     checked->findings.clear();
     checked->elements.clear();
     checked->sameBytes = saved == Saved::kAsText;

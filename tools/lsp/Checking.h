@@ -73,6 +73,11 @@ private:
     std::unique_ptr<Levels> mLevels;
 };
 
+// How the document's file is stored where the editor read it from, by its
+// first bytes: an editor saves the text back as it read it, whatever the
+// text declares. Unknown where there is no such file.
+enum class OnDisk { kUnknown, kEightBit, kUtf16 };
+
 enum class Severity { kError, kWarning, kNote };
 
 struct TextEdit {
@@ -149,16 +154,18 @@ public:
     size_t lookup(const std::string& name, bool evicted) const;
 
 private:
-    friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*, std::string*);
+    friend bool checkBuffer(const std::string&, OnDisk, const CheckSettings&, CheckedBuffer*,
+                            std::string*);
     std::unique_ptr<CheckedFile> mChecked;
 };
 
 // Checks text as the bytes that saving it would write: its own UTF-8, or,
 // where it declares an encoding the library reads, the text in that
-// encoding; where that cannot hold the text, one finding at the declaration.
-// False, with the reason in *error, when it cannot be loaded at all.
-bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
-                 std::string* error);
+// encoding, or UTF-16 where the file is stored so; where that cannot hold
+// the text, one finding at the declaration. False, with the reason in
+// *error, when it cannot be loaded at all.
+bool checkBuffer(const std::string& text, OnDisk disk, const CheckSettings& settings,
+                 CheckedBuffer* checked, std::string* error);
 
 // The edits --fix with settings would make of text, round after round, as
 // one set on text in its order (none when nothing is fixed). False, with the

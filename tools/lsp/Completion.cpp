@@ -190,6 +190,13 @@ Json::Value completionAt(const Document& document, size_t offset, const ClientFe
             if (names == nullptr || context.attributesBefore >= count) break;
             const std::string name = names[context.attributesBefore];
             const std::string blank = context.needsBlank ? " " : "";
+            // A name that has its value already is renamed, and keeps it.
+            const size_t end = context.replaced.end;
+            if (end < document.text.size() && document.text[end] == '=') {
+                items.append(completionItem(document, context.replaced, name, name,
+                                            kCompletionProperty, false));
+                break;
+            }
             items.append(
                     completionItem(document, context.replaced, name,
                                    blank + (client.snippets ? name + "=\"$1\"$0" : name + "=\"\""),

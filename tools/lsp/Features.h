@@ -35,6 +35,7 @@ struct Document {
     std::unique_ptr<PositionMap> map;        // of text
     std::unique_ptr<CheckedBuffer> checked;  // of text, or null until it is checked
     std::string checkError;                  // why it could not be, when checked is null
+    OnDisk disk = OnDisk::kUnknown;          // how its file is stored, when it has one
     bool published = false;                  // the diagnostics of text are out
 
     void setText(std::string newText, PositionEncoding encoding);

@@ -5,6 +5,7 @@
 // and the settings' notifications.
 #include <utility>
 
+#include "SavedBytes.h"
 #include "ServerState.h"
 
 namespace vesk {
@@ -56,6 +57,7 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         document->uri = uri;
         const Json::Value* version = member(*item, "version");
         if (version != nullptr && isWholeNumber(*version)) document->version = *version;
+        document->disk = storedAs(uri);
         document->setText(std::move(text), client.encoding);
         documents[uri] = std::move(document);
     } else if (method == "textDocument/didChange") {
@@ -83,6 +85,16 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         cleared["diagnostics"] = Json::Value(Json::arrayValue);
         notify("textDocument/publishDiagnostics", cleared);
         documents.erase(document->uri);
+    } else if (method == "textDocument/didSave") {
+        // Saved under another encoding, the file now holds other bytes.
+        Document* document = documentOf(params);
+        if (document == nullptr) return;
+        const OnDisk disk = storedAs(document->uri);
+        if (disk == document->disk) return;
+        document->disk = disk;
+        document->checked.reset();
+        document->checkError.clear();
+        document->published = false;
     } else if (method == "workspace/didChangeConfiguration") {
         const Json::Value* settings = path(params, {"settings", kSection});
         if (settings != nullptr) {
@@ -92,7 +104,7 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         }
     }
     // Anything else ($/cancelRequest of a request already answered,
-    // $/setTrace, didSave, notifications of other servers) needs nothing.
+    // $/setTrace, notifications of other servers) needs nothing.
 }
 
 void Server::State::request(const Json::Value& id, const std::string& method,

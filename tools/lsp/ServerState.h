@@ -116,7 +116,7 @@ struct Server::State {
         if (document->checked != nullptr || !document->checkError.empty()) return;
         auto checked = std::make_unique<CheckedBuffer>();
         std::string error;
-        if (checkBuffer(document->text, settings, checked.get(), &error)) {
+        if (checkBuffer(document->text, document->disk, settings, checked.get(), &error)) {
             document->checked = std::move(checked);
         } else {
             document->checkError = error.empty() ? "it cannot be checked" : error;
