@@ -494,6 +494,40 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     EXPECT_NE(fixedQuietly.out, fixedByTheChecker.out);
 }
 
+// Where a code action is asked for, and of which kinds: a note's place is
+// a place of its diagnostic, and kinds match by whole dotted parts.
+TEST(LanguageServer, CodeActionsAreOfferedAtTheNoteAndByWholeKinds) {
+    // The curly quote closes nothing: the note stands at the opening one.
+    const std::string text = "<a><Package name=\"com.a\xe2\x80\x9d/></a>\n";
+    struct Case {
+        int from, to;
+        const char* only;  // JSON
+        std::vector<std::string> titles;
+    } const kCases[] = {
+            {17, 17, "[\"quickfix\"]", {"change '\xe2\x80\x9d' to '\"'"}},
+            {17, 17, "[\"quick\"]", {}},
+            {0, 0, "[\"source.fix\"]", {}},
+            {0, 0, "[\"source\"]", {"make every safe fix in the file, as --fix does"}},
+            {2, 2, "[\"quickfix\"]", {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + c.only);
+        Session session = serve({initialize(), didOpen(text),
+                                 request(2, "textDocument/codeAction",
+                                         "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                                 "\"},\"range\":" + range(0, c.from, 0, c.to) +
+                                                 ",\"context\":{\"diagnostics\":[],"
+                                                 "\"only\":" +
+                                                 c.only + "}}")});
+        std::vector<std::string> titles;
+        const Json::Value actions = session.response(2)["result"];
+        for (const Json::Value& action : actions) {
+            titles.push_back(action["title"].asString());
+        }
+        EXPECT_EQ(titles, c.titles) << actions;
+    }
+}
+
 TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
     std::string typing = text;
