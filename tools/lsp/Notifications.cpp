@@ -14,12 +14,12 @@ namespace lsp {
 // Edits an open document as the client edited its copy: a whole new text,
 // or a range replaced. A range past the end stands at the end, as the
 // protocol says.
-bool Server::State::applyChange(Document* document, const Json::Value& change) {
+bool Server::State::applyChange(EditedText* edited, const Json::Value& change) {
     std::string text;
     if (!stringMember(change, "text", &text)) return false;
     const Json::Value* range = member(change, "range");
     if (range == nullptr) {
-        document->setText(std::move(text), client.encoding);
+        edited->replace(0, edited->size(), text);
         return true;
     }
     Position start, end;
@@ -27,12 +27,10 @@ bool Server::State::applyChange(Document* document, const Json::Value& change) {
         !positionFrom(member(*range, "end"), &end)) {
         return false;
     }
-    size_t from = document->map->offsetOf(start);
-    size_t to = document->map->offsetOf(end);
+    size_t from = edited->offsetOf(start, client.encoding);
+    size_t to = edited->offsetOf(end, client.encoding);
     if (to < from) std::swap(from, to);
-    std::string edited = document->text;
-    edited.replace(from, to - from, text);
-    document->setText(std::move(edited), client.encoding);
+    edited->replace(from, to, text);
     return true;
 }
 
@@ -67,11 +65,14 @@ void Server::State::notification(const std::string& method, const Json::Value& p
             log(1, "textDocument/didChange of no open document, or without contentChanges");
             return;
         }
+        // The text is indexed again once for all the changes.
+        EditedText edited(std::move(document->text));
         for (const Json::Value& change : *changes) {
-            if (!applyChange(document, change)) {
+            if (!applyChange(&edited, change)) {
                 log(1, "a change without a text or with a range that is none was left out");
             }
         }
+        document->setText(edited.take(), client.encoding);
         const Json::Value* version = path(params, {"textDocument", "version"});
         if (version != nullptr && isWholeNumber(*version)) document->version = *version;
         document->published = false;

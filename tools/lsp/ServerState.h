@@ -213,7 +213,7 @@ struct Server::State {
     void request(const Json::Value& id, const std::string& method, const Json::Value& params);
     void notification(const std::string& method, const Json::Value& params);
     bool cancelled(const Json::Value& id);
-    bool applyChange(Document* document, const Json::Value& change);
+    bool applyChange(EditedText* edited, const Json::Value& change);
 };
 
 }  // namespace lsp
