@@ -3,12 +3,15 @@
 
 #include "SavedBytes.h"
 
-#include <stdio.h>
+#include <fcntl.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+
+#include <android-base/unique_fd.h>
 
 namespace vesk {
 namespace lsp {
@@ -133,11 +136,15 @@ std::string pathOf(const std::string& uri) {
 OnDisk storedAs(const std::string& uri) {
     const std::string path = pathOf(uri);
     if (path.empty()) return OnDisk::kUnknown;
-    std::unique_ptr<FILE, decltype(&fclose)> file(fopen(path.c_str(), "rbe"), fclose);
-    if (file == nullptr) return OnDisk::kUnknown;
-    unsigned char bytes[4] = {};
-    const size_t n = fread(bytes, 1, sizeof bytes, file.get());
-    if (n < 2) return OnDisk::kEightBit;
+    // A regular file only: a FIFO or a device would never answer, or
+    // answer for ever.
+    android::base::unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat status;
+    if (fd.get() < 0 || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return OnDisk::kUnknown;
+    }
+    unsigned char bytes[2] = {};
+    if (TEMP_FAILURE_RETRY(read(fd.get(), bytes, sizeof bytes)) != 2) return OnDisk::kEightBit;
     // A byte-order mark, or '<' as UTF-16 in either order.
     if ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff) ||
         (bytes[0] == '<' && bytes[1] == 0) || (bytes[0] == 0 && bytes[1] == '<')) {
