@@ -80,7 +80,18 @@ action: change 'supportedPreveiwSizes' to 'supportedPreviewSizes'
 --
 TXT
 failed=0
-head -n 10 neovim.txt | diff -u neovim-expected.txt - >&2 || failed=1
+grep -v '^note: ' neovim.txt | head -n 10 | diff -u neovim-expected.txt - >&2 || failed=1
+grep -qx "note: 4:53: note: the second attribute must be 'supportedPreviewSizes', not 'supportedPreveiwSizes'" neovim.txt ||
+  { echo "lsp_editors_test: Neovim shows no note in the message" >&2; failed=1; }
+# Completion through the omnifunc: a package name filtered from its start,
+# an attribute after a closing quote with a blank, an element with its
+# attributes.
+for line in \
+  'omni name:     <EvictedPackage comingname="com.example.one' \
+  'omni attribute:     <Package name="com.example.new" supportedPreviewSizes=""' \
+  'omni element:     <Package name="" supportedPreviewSizes="" supportedVideoSizes="" supportedPictureSizes="" fpsRange=""/>'; do
+  grep -qxF "$line" neovim.txt || { echo "lsp_editors_test: Neovim's omnifunc did not make: $line" >&2; grep '^omni' neovim.txt >&2; failed=1; }
+done
 grep -q '^hover: .*fpsRange.*10,10.*5,30' neovim.txt || { echo "lsp_editors_test: no frame-rate table on hover" >&2; failed=1; }
 grep -qx 'completion: supportedPreviewSizes' neovim.txt || { echo "lsp_editors_test: completion did not offer supportedPreviewSizes first" >&2; failed=1; }
 grep -qx 'definition: 2:19' neovim.txt || { echo "lsp_editors_test: definition did not reach the Package" >&2; failed=1; }
@@ -96,6 +107,7 @@ cat >emacs-expected.txt <<'TXT'
 4:51:eglot-error:rejected-element
 5:38:eglot-warning:size-list
 6:110:eglot-error:rejected-element
+completion: <Package name="" supportedPreviewSizes="" supportedVideoSizes="" supportedPictureSizes="" fpsRange=""/>
 TXT
 diff -u emacs-expected.txt emacs.txt >&2 || failed=1
 ((failed == 0)) && echo "lsp_editors_test: Neovim and Emacs (eglot) are served every diagnostic where it stands"

@@ -53,6 +53,9 @@ local function sayDiagnostics(diagnostics)
 end
 sayDiagnostics(waitFor(1))
 say('--')
+-- Notes stand in the message, which is all Neovim 0.7 shows of them.
+local shown = vim.diagnostic.get(buffer)[1]
+say('note: ' .. ((shown and shown.message or ''):match('\n([^\n]*)') or 'none'))
 
 local function request(method, params)
   local response = client.request_sync(method, params, 10000, buffer)
@@ -99,6 +102,29 @@ vim.api.nvim_buf_set_lines(buffer, 7, 7, false, { '    <Package name="com.exampl
 local completion = request('textDocument/completion', at(7, 36))
 local items = completion and (completion.items or completion) or {}
 say('completion: ' .. (items[1] and items[1].label or 'nothing'))
+
+-- Completion as a user gets it in insert mode, through the omnifunc the
+-- README sets: Neovim filters and inserts by itself, and shows what is left.
+local function omni(line, text)
+  vim.api.nvim_buf_set_lines(buffer, line, line, false, { text })
+  vim.api.nvim_win_set_cursor(0, { line + 1, #text })
+  if vim.bo[buffer].omnifunc ~= 'v:lua.vim.lsp.omnifunc' then
+    fail('the README\'s lines set no omnifunc')
+  end
+  -- The answer comes while insert mode waits in VeskWait, as it comes
+  -- while a user waits; then the first match is taken.
+  VeskWait = function()
+    vim.wait(5000, function() return vim.api.nvim_get_current_line() ~= text end, 20)
+  end
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(
+    'A<C-x><C-o><Cmd>lua VeskWait()<CR><C-y><Esc>', true, false, true), 'x', false)
+  local made = vim.api.nvim_buf_get_lines(buffer, line, line + 1, false)[1]
+  vim.api.nvim_buf_set_lines(buffer, line, line + 1, false, {})
+  return made
+end
+say('omni name: ' .. omni(8, '    <EvictedPackage comingname="com.example.o'))
+say('omni attribute: ' .. omni(8, '    <Package name="com.example.new"'))
+say('omni element: ' .. omni(8, '    <Pa'))
 
 local definition = request('textDocument/definition', at(6, 60))
 if definition and definition[1] then definition = definition[1] end
