@@ -15,6 +15,7 @@
 #include "Checking.h"
 #include "Features.h"
 #include "ProfileFormat.h"
+#include "Protocol.h"
 
 namespace vesk {
 namespace lsp {
@@ -22,7 +23,6 @@ namespace lsp {
 namespace format = android::profile_format;
 
 // The protocol's numbers for what it names.
-enum : int { kSeverityError = 1, kSeverityWarning = 2, kSeverityInformation = 3 };
 enum : int {
     kCompletionClass = 7,
     kCompletionProperty = 10,
@@ -38,13 +38,6 @@ inline bool within(size_t offset, const Span& span) {
 
 inline bool overlaps(const Span& a, const Span& b) {
     return a.begin <= b.end && b.begin <= a.end;
-}
-
-inline Json::Value locationOf(const Document& document, const Span& span) {
-    Json::Value location(Json::objectValue);
-    location["uri"] = document.uri;
-    location["range"] = rangeOf(*document.map, span);
-    return location;
 }
 
 inline const char* const* attributesOf(ProfileKind kind, size_t* count) {

@@ -16,7 +16,6 @@ namespace lsp {
 
 namespace {
 
-const char kSource[] = "vesk-camprofiles-check";
 const char kFixAllKind[] = "source.fixAll.vesk";
 
 }  // namespace
@@ -30,59 +29,15 @@ void Document::setText(std::string newText, PositionEncoding encoding) {
     published = false;
 }
 
-Json::Value rangeOf(const PositionMap& map, const Span& span) {
-    auto positionJson = [&map](size_t offset) {
-        Position position = map.positionOf(offset);
-        Json::Value json(Json::objectValue);
-        json["line"] = Json::UInt64(position.line);
-        json["character"] = Json::UInt64(position.character);
-        return json;
-    };
-    Json::Value range(Json::objectValue);
-    range["start"] = positionJson(span.begin);
-    range["end"] = positionJson(std::max(span.begin, span.end));
-    return range;
-}
-
-namespace {
-
-Json::Value diagnosticJson(const Document& document, const Finding& finding,
-                           const ClientFeatures& client) {
-    Json::Value diagnostic(Json::objectValue);
-    diagnostic["range"] = rangeOf(*document.map, finding.range);
-    diagnostic["severity"] = finding.severity == Severity::kError     ? kSeverityError
-                             : finding.severity == Severity::kWarning ? kSeverityWarning
-                                                                      : kSeverityInformation;
-    diagnostic["code"] = finding.code;
-    diagnostic["source"] = kSource;
-    std::string message = finding.message;
-    Json::Value related(Json::arrayValue);
-    for (const Related& note : finding.notes) {
-        Json::Value information(Json::objectValue);
-        information["location"] = locationOf(document, note.at);
-        information["message"] = note.message;
-        related.append(information);
-        // In the message too: Neovim 0.7 says it takes related information
-        // and shows none of it.
-        Position at = document.map->positionOf(note.at.begin);
-        message += "\n" + std::to_string(at.line + 1) + ":" + std::to_string(at.character + 1) +
-                   ": note: " + note.message;
-    }
-    diagnostic["message"] = message;
-    if (!related.empty() && client.relatedInformation) diagnostic["relatedInformation"] = related;
-    return diagnostic;
-}
-
-}  // namespace
-
-Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client) {
+Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client,
+                          const std::string& helpUri) {
     Json::Value params(Json::objectValue);
     params["uri"] = document.uri;
     if (!document.version.isNull()) params["version"] = document.version;
     Json::Value diagnostics(Json::arrayValue);
     if (document.checked != nullptr) {
         for (const Finding& finding : document.checked->findings) {
-            diagnostics.append(diagnosticJson(document, finding, client));
+            diagnostics.append(toJSON(document, finding, client, helpUri));
         }
     }
     params["diagnostics"] = diagnostics;
@@ -90,21 +45,6 @@ Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client
 }
 
 namespace {
-
-Json::Value workspaceEdit(const Document& document, const std::vector<TextEdit>& edits) {
-    Json::Value list(Json::arrayValue);
-    for (const TextEdit& edit : edits) {
-        Json::Value json(Json::objectValue);
-        json["range"] = rangeOf(*document.map, edit.span);
-        json["newText"] = edit.text;
-        list.append(json);
-    }
-    Json::Value changes(Json::objectValue);
-    changes[document.uri] = list;
-    Json::Value workspace(Json::objectValue);
-    workspace["changes"] = changes;
-    return workspace;
-}
 
 bool kindWanted(const Json::Value& only, const std::string& kind) {
     if (!only.isArray()) return true;
@@ -119,7 +59,8 @@ bool kindWanted(const Json::Value& only, const std::string& kind) {
 }  // namespace
 
 Json::Value codeActionsOf(const Document& document, const Span& range, const Json::Value& only,
-                          const CheckSettings& settings, const ClientFeatures& client) {
+                          const CheckSettings& settings, const ClientFeatures& client,
+                          const std::string& helpUri) {
     Json::Value actions(Json::arrayValue);
     if (document.checked == nullptr) return actions;
     bool anyFix = false;
@@ -140,7 +81,7 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
             Json::Value action(Json::objectValue);
             action["title"] = fix.title;
             action["kind"] = "quickfix";
-            action["diagnostics"].append(diagnosticJson(document, finding, client));
+            action["diagnostics"].append(toJSON(document, finding, client, helpUri));
             action["isPreferred"] = fix.safe;
             action["edit"] = workspaceEdit(document, fix.edits);
             actions.append(action);
@@ -156,33 +97,6 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
     action["edit"] = workspaceEdit(document, edits);
     actions.append(action);
     return actions;
-}
-
-Json::Value definitionAt(const Document& document, size_t offset) {
-    if (document.checked == nullptr) return Json::Value();
-    bool fromPairing = false;
-    const ProfileElement* package = packageAt(*document.checked, offset, &fromPairing);
-    if (package == nullptr || !fromPairing) return Json::Value();
-    return locationOf(document, keySpan(*package));
-}
-
-Json::Value referencesAt(const Document& document, size_t offset, bool includeDeclaration) {
-    Json::Value locations(Json::arrayValue);
-    if (document.checked == nullptr) return locations;
-    bool fromPairing = false;
-    const ProfileElement* package = packageAt(*document.checked, offset, &fromPairing);
-    if (package == nullptr) return locations;
-    const std::string name = keyOf(*package)->value;
-    if (includeDeclaration) locations.append(locationOf(document, keySpan(*package)));
-    for (const ProfileElement& element : document.checked->elements) {
-        if (element.kind != ProfileKind::kEvictedPackage) continue;
-        for (const ProfileAttribute& attribute : element.attributes) {
-            if (isPairingName(attribute.name) && attribute.value == name) {
-                locations.append(locationOf(document, attribute.valueSpan));
-            }
-        }
-    }
-    return locations;
 }
 
 Json::Value symbolsOf(const Document& document, const ClientFeatures& client) {

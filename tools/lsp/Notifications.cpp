@@ -5,6 +5,7 @@
 // and the settings' notifications.
 #include <utility>
 
+#include "Protocol.h"
 #include "SavedBytes.h"
 #include "ServerState.h"
 
@@ -44,20 +45,17 @@ void Server::State::notification(const std::string& method, const Json::Value& p
     if (method == "initialized") {
         pullSettings();
     } else if (method == "textDocument/didOpen") {
-        const Json::Value* item = member(params, "textDocument");
-        std::string uri, text;
-        if (item == nullptr || !stringMember(*item, "uri", &uri) ||
-            !stringMember(*item, "text", &text)) {
+        DidOpenParams opened;
+        if (!fromJSON(params, &opened)) {
             log(1, "textDocument/didOpen without a uri and a text");
             return;
         }
         auto document = std::make_unique<Document>();
-        document->uri = uri;
-        const Json::Value* version = member(*item, "version");
-        if (version != nullptr && isWholeNumber(*version)) document->version = *version;
-        document->disk = storedAs(uri);
-        document->setText(std::move(text), client.encoding);
-        documents[uri] = std::move(document);
+        document->uri = opened.uri;
+        document->version = opened.version;
+        document->disk = storedAs(opened.uri);
+        document->setText(std::move(opened.text), client.encoding);
+        documents[opened.uri] = std::move(document);
     } else if (method == "textDocument/didChange") {
         Document* document = documentOf(params);
         const Json::Value* changes = member(params, "contentChanges");
@@ -106,92 +104,6 @@ void Server::State::notification(const std::string& method, const Json::Value& p
     }
     // Anything else ($/cancelRequest of a request already answered,
     // $/setTrace, notifications of other servers) needs nothing.
-}
-
-void Server::State::request(const Json::Value& id, const std::string& method,
-                            const Json::Value& params) {
-    if (method == "initialize") {
-        if (initialized) {
-            fail(id, kInvalidRequest, "initialize may be sent only once");
-            return;
-        }
-        if (!params.isObject()) {
-            fail(id, kInvalidParams, "initialize takes an object");
-            return;
-        }
-        initialized = true;
-        reply(id, initialize(params));
-        return;
-    }
-    if (!initialized) {
-        fail(id, kServerNotInitialized, "the first request must be initialize");
-        return;
-    }
-    if (shutDown) {
-        fail(id, kInvalidRequest, "the server is shut down; only exit is left");
-        return;
-    }
-    if (method == "shutdown") {
-        shutDown = true;
-        reply(id, Json::Value());
-        return;
-    }
-    struct Handler {
-        const char* method;
-        bool atPosition;
-    };
-    static const Handler kHandlers[] = {
-            {"textDocument/hover", true},           {"textDocument/completion", true},
-            {"textDocument/definition", true},      {"textDocument/references", true},
-            {"textDocument/documentSymbol", false}, {"textDocument/codeAction", false},
-    };
-    const Handler* handler = nullptr;
-    for (const Handler& row : kHandlers) {
-        if (method == row.method) handler = &row;
-    }
-    if (handler == nullptr) {
-        fail(id, kMethodNotFound, "no method " + escapedText(method));
-        return;
-    }
-    Document* document = documentOf(params);
-    if (document == nullptr) {
-        fail(id, kInvalidParams, "the document is not open");
-        return;
-    }
-    check(document);
-    size_t offset = 0;
-    if (handler->atPosition) {
-        Position position;
-        if (!positionFrom(member(params, "position"), &position)) {
-            fail(id, kInvalidParams, "a position is a line and a character, both whole numbers");
-            return;
-        }
-        offset = document->map->offsetOf(position);
-    }
-    if (method == "textDocument/hover") {
-        reply(id, hoverAt(*document, offset, client));
-    } else if (method == "textDocument/completion") {
-        reply(id, completionAt(*document, offset, client));
-    } else if (method == "textDocument/definition") {
-        reply(id, definitionAt(*document, offset));
-    } else if (method == "textDocument/references") {
-        reply(id, referencesAt(*document, offset,
-                               boolMember(params, {"context", "includeDeclaration"})));
-    } else if (method == "textDocument/documentSymbol") {
-        reply(id, symbolsOf(*document, client));
-    } else {
-        Position start, end;
-        const Json::Value* range = member(params, "range");
-        if (range == nullptr || !positionFrom(member(*range, "start"), &start) ||
-            !positionFrom(member(*range, "end"), &end)) {
-            fail(id, kInvalidParams, "codeAction takes a range");
-            return;
-        }
-        const Json::Value* only = path(params, {"context", "only"});
-        reply(id, codeActionsOf(*document,
-                                {document->map->offsetOf(start), document->map->offsetOf(end)},
-                                only != nullptr ? *only : Json::Value(), settings, client));
-    }
 }
 
 }  // namespace lsp

@@ -695,6 +695,72 @@ TEST(LanguageServer, APairingLeadsToTheRejectedPackageItNames) {
     EXPECT_EQ(session.response(5)["result"].size(), 1u) << session.response(5);
 }
 
+// A package name renamed, or highlighted, in its Package and in every
+// pairing that names it; each diagnostic's code links to the checker's
+// help where it is installed.
+TEST(LanguageServer, RenameAndHighlightReachEveryPlaceThatNamesAPackage) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    auto renameTo = [](int line, int character, const std::string& name) {
+        return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+               "\"},\"position\":{\"line\":" + std::to_string(line) +
+               ",\"character\":" + std::to_string(character) + "},\"newName\":" + jsonString(name) +
+               "}";
+    };
+    Session session = serve({
+            initialize(),
+            didOpen(text),
+            request(2, "textDocument/prepareRename", at(6, 32)),  // comingname's value
+            request(3, "textDocument/prepareRename", at(0, 3)),   // no name
+            request(4, "textDocument/rename", renameTo(6, 32, "com.example.tres")),
+            request(5, "textDocument/rename", renameTo(4, 22, "a\"b")),
+            request(6, "textDocument/documentHighlight", at(4, 22)),
+            request(7, "textDocument/rename", renameTo(0, 3, "x")),
+    });
+    const Json::Value capabilities = session.response(1)["result"]["capabilities"];
+    EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
+    EXPECT_EQ(capabilities["documentHighlightProvider"], true);
+    const Json::Value prepared = session.response(2)["result"];
+    EXPECT_EQ(prepared["placeholder"], "com.example.three");
+    EXPECT_EQ(prepared["range"]["start"]["line"], 6);
+    EXPECT_EQ(prepared["range"]["start"]["character"], 29);
+    EXPECT_EQ(prepared["range"]["end"]["character"], 46);
+    EXPECT_TRUE(session.response(3)["result"].isNull());
+    // Made as a client makes it, the rename leaves no pairing stale: the
+    // diagnostics stay those of the file before.
+    const std::string renamed = edited(text, session.response(4)["result"]);
+    std::string expected = text;
+    for (size_t at = expected.find("com.example.three"); at != std::string::npos;
+         at = expected.find("com.example.three", at)) {
+        expected.replace(at, 17, "com.example.tres");
+    }
+    EXPECT_EQ(renamed, expected);
+    Session after = serve({initialize(), didOpen(renamed)});
+    EXPECT_EQ(after.diagnostics().size(), session.diagnostics().size());
+    EXPECT_EQ(errorOf(session.response(5)), -32602);
+    EXPECT_TRUE(session.response(7)["result"].isNull());
+    std::vector<std::string> highlights;
+    const Json::Value found = session.response(6)["result"];
+    for (const Json::Value& highlight : found) {
+        highlights.push_back(std::to_string(highlight["range"]["start"]["line"].asInt()) + ":" +
+                             std::to_string(highlight["range"]["start"]["character"].asInt()) +
+                             ":" + std::to_string(highlight["kind"].asInt()));
+    }
+    EXPECT_EQ(highlights, (std::vector<std::string>{"4:19:3", "6:29:2"}));
+
+    Collect sink;
+    vesk::lsp::Server linked(&sink, {}, "file:///usr/share/doc/vesk/README.md");
+    MemorySource source(framed(initialize()) + framed(didOpen(text)));
+    FrameReader reader(&source);
+    (void)linked.serve(&reader);
+    ASSERT_FALSE(sink.messages.empty());
+    const Json::Value published = sink.messages.back()["params"]["diagnostics"];
+    ASSERT_EQ(published.size(), 3u);
+    for (const Json::Value& diagnostic : published) {
+        EXPECT_EQ(diagnostic["codeDescription"]["href"], "file:///usr/share/doc/vesk/README.md");
+    }
+    EXPECT_FALSE(session.diagnostics()[0].isMember("codeDescription"));
+}
+
 // The bytes an editor writes are those it read: a file stored as UTF-16
 // that declares UTF-8, as a Windows editor saves it, loads nothing on a
 // device, and the editor says what the command line says; so for a UTF-8
