@@ -5,7 +5,7 @@
 # tests/editors/lsp_editors_test.sh CHECKER SOURCE_DIR WORK_DIR
 # Real editors as clients of vesk-camprofiles-check --lsp, in a directory
 # whose path holds a space: headless Neovim 0.7 with its built-in client,
-# set up by the README's own lines (lsp_neovim.lua), and batch Emacs 28 with
+# set up by the lines of docs/editors.md (lsp_neovim.lua), and batch Emacs 28 with
 # eglot and nxml-mode (lsp_eglot.el) open a file with several faults, one of
 # them on a line with an emoji and an accented letter before it. Neovim must get each
 # diagnostic at its line and UTF-16 column with its severity and code, make
@@ -24,24 +24,27 @@ rm -rf "$work" && mkdir -p "$work/home"
 for editor in nvim emacs python3; do
   command -v "$editor" >/dev/null || { echo "lsp_editors_test: $editor is not installed" >&2; exit 1; }
 done
-cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults.xml"
-cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all.xml"
+# Named as the set-up's file-name pattern wants a profile file; other.xml,
+# which is none, must get no client.
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults_camprofiles.xml"
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all_camprofiles.xml"
+printf '<?xml version="1.0"?>\n<project/>\n' >"$work/other.xml"
 cd "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
-# Neovim is set up by the README's lines and nothing else: its first lua
-# block, as a user puts it in init.lua, with the checker on PATH.
+# Neovim is set up by the lines of docs/editors.md and nothing else: its
+# first lua block, as a user puts it in init.lua, with the checker on PATH.
 mkdir -p "$XDG_CONFIG_HOME/nvim" bin
 awk '/^```lua$/ { n++; inside = n == 1; next } /^```$/ { inside = 0 } inside' \
-  "$source_dir/README.md" >"$XDG_CONFIG_HOME/nvim/init.lua"
+  "$source_dir/docs/editors.md" >"$XDG_CONFIG_HOME/nvim/init.lua"
 grep -q 'vim.lsp.start_client' "$XDG_CONFIG_HOME/nvim/init.lua" ||
-  { echo "lsp_editors_test: the README's first lua block no longer starts the client" >&2; exit 1; }
+  { echo "lsp_editors_test: the first lua block of docs/editors.md no longer starts the client" >&2; exit 1; }
 ln -s "$(cd "$(dirname "$checker")" && pwd)/$(basename "$checker")" bin/vesk-camprofiles-check
 
 # What --fix writes for the first fix-it alone: its parseable form applied.
-"$checker" -q --no-source -fdiagnostics-parseable-fixits faults.xml 2>&1 >/dev/null |
+"$checker" -q --no-source -fdiagnostics-parseable-fixits faults_camprofiles.xml 2>&1 >/dev/null |
   grep -m1 '^fix-it:"[^"]*":{4:' >fixit.txt || true
-python3 - fixit.txt faults.xml >expected-fixed.xml <<'PY'
+python3 - fixit.txt faults_camprofiles.xml >expected-fixed.xml <<'PY'
 import re, sys
 m = re.match(r'fix-it:"[^"]*":\{(\d+):(\d+)-(\d+):(\d+)\}:"(.*)"$', open(sys.argv[1]).read().strip())
 data = open(sys.argv[2], "rb").read()
@@ -52,10 +55,11 @@ sys.stdout.buffer.write(data[:begin] + m[5].encode() + data[end:])
 PY
 
 # What --fix writes of the whole file: source.fixAll.vesk must write the same.
-"$checker" -q --fix - <faults.xml >expected-fixed-all.xml 2>/dev/null || true
+"$checker" -q --fix - <faults_camprofiles.xml >expected-fixed-all.xml 2>/dev/null || true
 
 status=0
-PATH="$work/bin:$PATH" VESK_FILE="$work/faults.xml" VESK_FILE_ALL="$work/faults-all.xml" \
+PATH="$work/bin:$PATH" VESK_FILE="$work/faults_camprofiles.xml" VESK_FILE_ALL="$work/faults-all_camprofiles.xml" \
+  VESK_OTHER="$work/other.xml" \
   VESK_OUT="$work/neovim.txt" VESK_FIXED="$work/neovim-fixed.xml" \
   VESK_FIXED_ALL="$work/neovim-fixed-all.xml" \
   timeout 120 nvim --headless -i NONE -c "luafile $here/lsp_neovim.lua" \
@@ -95,12 +99,13 @@ done
 grep -q '^hover: .*fpsRange.*10,10.*5,30' neovim.txt || { echo "lsp_editors_test: no frame-rate table on hover" >&2; failed=1; }
 grep -qx 'completion: supportedPreviewSizes' neovim.txt || { echo "lsp_editors_test: completion did not offer supportedPreviewSizes first" >&2; failed=1; }
 grep -qx 'definition: 2:19' neovim.txt || { echo "lsp_editors_test: definition did not reach the Package" >&2; failed=1; }
+grep -qx 'other.xml: no client' neovim.txt || { echo "lsp_editors_test: Neovim attached the server to an XML file that is no profile" >&2; failed=1; }
 grep -qx 'fixAll: source.fixAll.vesk' neovim.txt || { echo "lsp_editors_test: no source.fixAll.vesk" >&2; failed=1; }
 cmp -s expected-fixed-all.xml neovim-fixed-all.xml || { echo "lsp_editors_test: source.fixAll.vesk did not write what --fix writes:" >&2; diff -u expected-fixed-all.xml neovim-fixed-all.xml >&2 || true; failed=1; }
-cmp -s faults.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
+cmp -s faults_camprofiles.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
 cmp -s expected-fixed.xml neovim-fixed.xml || { echo "lsp_editors_test: the code action did not write what --fix writes:" >&2; diff -u expected-fixed.xml neovim-fixed.xml >&2 || true; failed=1; }
 
-emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults.xml" >emacs.txt 2>emacs.log ||
+emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults_camprofiles.xml" >emacs.txt 2>emacs.log ||
   { echo "lsp_editors_test: Emacs failed" >&2; cat emacs.log >&2; exit 1; }
 # The same places in Emacs' characters: the emoji is one.
 cat >emacs-expected.txt <<'TXT'

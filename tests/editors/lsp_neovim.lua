@@ -2,9 +2,9 @@
 -- Copyright 2026 The libvesk_camprofiles Authors
 
 -- Headless Neovim (0.7) with its own LSP client on vesk-camprofiles-check
--- --lsp, set up by the README's lines alone: the driver puts them in
+-- --lsp, set up by the lines of docs/editors.md alone: the driver puts them in
 -- init.lua and the checker on PATH. Run as: nvim --headless -c 'luafile
--- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OUT, VESK_FIXED and
+-- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OTHER, VESK_OUT, VESK_FIXED and
 -- VESK_FIXED_ALL in the environment. It writes what it found to VESK_OUT,
 -- line by line, and exits 0 when every step got an answer (what the answers
 -- hold, the driver compares).
@@ -25,7 +25,7 @@ vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx,
   table.insert(published, result)
   return vim.lsp.diagnostic.on_publish_diagnostics(err, result, ctx, config)
 end
--- Opening the file is all it takes: the README's autocommand starts the
+-- Opening the file is all it takes: the page's autocommand starts the
 -- server and attaches it.
 vim.cmd('edit ' .. vim.fn.fnameescape(file))
 local buffer = vim.api.nvim_get_current_buf()
@@ -34,7 +34,7 @@ vim.wait(10000, function()
   for _, attached in pairs(vim.lsp.buf_get_clients(buffer)) do client = attached end
   return client ~= nil
 end, 20)
-if not client then fail('the README\'s lines attached no client to ' .. vim.bo.filetype) end
+if not client then fail('the lines of docs/editors.md attached no client to ' .. vim.bo.filetype) end
 local id = client.id
 
 -- The raw diagnostics, as the server sent them: line and UTF-16 column.
@@ -104,12 +104,12 @@ local items = completion and (completion.items or completion) or {}
 say('completion: ' .. (items[1] and items[1].label or 'nothing'))
 
 -- Completion as a user gets it in insert mode, through the omnifunc the
--- README sets: Neovim filters and inserts by itself, and shows what is left.
+-- set-up sets: Neovim filters and inserts by itself, and shows what is left.
 local function omni(line, text)
   vim.api.nvim_buf_set_lines(buffer, line, line, false, { text })
   vim.api.nvim_win_set_cursor(0, { line + 1, #text })
   if vim.bo[buffer].omnifunc ~= 'v:lua.vim.lsp.omnifunc' then
-    fail('the README\'s lines set no omnifunc')
+    fail('the set-up\'s lines set no omnifunc')
   end
   -- The answer comes while insert mode waits in VeskWait, as it comes
   -- while a user waits; then the first match is taken.
@@ -151,6 +151,12 @@ end
 say('fixAll: ' .. response.result[1].kind)
 vim.lsp.util.apply_workspace_edit(response.result[1].edit, client.offset_encoding)
 vim.fn.writefile(vim.api.nvim_buf_get_lines(all, 0, -1, false), os.getenv('VESK_FIXED_ALL'))
+
+-- An XML file that is no profile file gets no client, and so no "no
+-- Package element".
+vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('VESK_OTHER')))
+vim.wait(500)
+say('other.xml: ' .. (#vim.lsp.buf_get_clients(0) == 0 and 'no client' or 'a client'))
 
 vim.lsp.stop_client(id)
 vim.wait(5000, function() return client.is_stopped() end, 20)
