@@ -108,19 +108,18 @@ bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* optio
 
 }  // namespace
 
-bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad,
-                          std::string* why) {
+bool CheckSettings::apply(const std::vector<std::string>& words, Refusal* refused) {
     DiagnosticOptions options;
     for (const std::string& word : words) {
-        if (!setsLevels(word) || !parsedWords({word}, &options, why)) {
-            *bad = word;
+        if (!setsLevels(word) || !parsedWords({word}, &options, &refused->why)) {
+            refused->word = word;
             return false;
         }
     }
     std::vector<std::string> all = mLevels->words;
     all.insert(all.end(), words.begin(), words.end());
     if (!parsedWords(all, &options)) {
-        *bad = words.empty() ? "" : words.front();
+        refused->word = words.empty() ? "" : words.front();
         return false;
     }
     mLevels->words = std::move(all);

@@ -60,11 +60,16 @@ public:
     ~CheckSettings();
     CheckSettings(const CheckSettings& other);
     CheckSettings& operator=(const CheckSettings& other);
+    // A word refused: the word, and why, where it is a -W option that
+    // names no warning.
+    struct Refusal {
+        std::string word;
+        std::string why;
+    };
     // Applies words in order, the last word on one warning holding. False,
-    // with the word in *bad, at the first word that is none of these; the
-    // settings are then as before; why the word is refused, in *why, where
-    // it is a -W option that names no warning.
-    bool apply(const std::vector<std::string>& words, std::string* bad, std::string* why = nullptr);
+    // with the word in *refused, at the first word that is none of these;
+    // the settings are then as before.
+    bool apply(const std::vector<std::string>& words, Refusal* refused);
 
     struct Levels;
     const Levels& levels() const { return *mLevels; }

@@ -51,7 +51,9 @@ size_t nameEnd(const std::string& text, size_t offset) {
 
 // Where the value that the caret stands in ends: at its closing quote on
 // the caret's line; where there is none, at the caret.
-size_t valueEnd(const std::string& text, size_t offset, char quote) {
+size_t valueEnd(const std::string& text,
+                size_t offset,  // NOLINT(bugprone-easily-swappable-parameters): a place, a byte
+                char quote) {
     for (size_t i = offset; i < text.size(); i++) {
         if (text[i] == quote) return i;
         if (text[i] == '\n' || text[i] == '\r' || text[i] == '<' || text[i] == '>') break;

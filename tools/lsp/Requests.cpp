@@ -14,6 +14,12 @@ namespace {
 
 using State = Server::State;
 
+// A request as a handler takes it: its id, to answer, and its params.
+struct Request {
+    const Json::Value& id;
+    const Json::Value& params;
+};
+
 // The document a request names, checked; null, answered, when it is not
 // open.
 Document* openDocument(State& state, const Json::Value& id, const std::string& uri) {
@@ -29,8 +35,9 @@ Document* openDocument(State& state, const Json::Value& id, const std::string& u
 // A request at a position: its document and the offset there, or null,
 // answered.
 template <typename Params>
-Document* locate(State& state, const Json::Value& id, const Json::Value& json, Params* params,
-                 size_t* offset) {
+Document* locate(State& state, const Request& request, Params* params, size_t* offset) {
+    const Json::Value& id = request.id;
+    const Json::Value& json = request.params;
     if (!fromJSON(json, params)) {
         std::string uri;
         const Json::Value* textDocument = member(json, "textDocument");
@@ -48,58 +55,65 @@ Document* locate(State& state, const Json::Value& id, const Json::Value& json, P
     return document;
 }
 
-void hover(State& state, const Json::Value& id, const Json::Value& json) {
+void hover(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     TextDocumentPositionParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, hoverAt(*document, offset, state.client));
     }
 }
 
-void completion(State& state, const Json::Value& id, const Json::Value& json) {
+void completion(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     TextDocumentPositionParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, completionAt(*document, offset, state.client));
     }
 }
 
-void definition(State& state, const Json::Value& id, const Json::Value& json) {
+void definition(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     TextDocumentPositionParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, definitionAt(*document, offset));
     }
 }
 
-void references(State& state, const Json::Value& id, const Json::Value& json) {
+void references(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     ReferenceParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, referencesAt(*document, offset, params.includeDeclaration));
     }
 }
 
-void highlight(State& state, const Json::Value& id, const Json::Value& json) {
+void highlight(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     TextDocumentPositionParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, highlightsAt(*document, offset));
     }
 }
 
-void prepareRename(State& state, const Json::Value& id, const Json::Value& json) {
+void prepareRename(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     TextDocumentPositionParams params;
     size_t offset = 0;
-    if (Document* document = locate(state, id, json, &params, &offset)) {
+    if (Document* document = locate(state, request, &params, &offset)) {
         state.reply(id, renameTargetAt(*document, offset));
     }
 }
 
-void rename(State& state, const Json::Value& id, const Json::Value& json) {
+void rename(State& state, const Request& request) {
+    const Json::Value& id = request.id;
     RenameParams params;
     size_t offset = 0;
-    Document* document = locate(state, id, json, &params, &offset);
+    Document* document = locate(state, request, &params, &offset);
     if (document == nullptr) return;
     Json::Value edit;
     if (!renameAt(*document, offset, params.newName, &edit)) {
@@ -111,7 +125,9 @@ void rename(State& state, const Json::Value& id, const Json::Value& json) {
     state.reply(id, edit);
 }
 
-void symbols(State& state, const Json::Value& id, const Json::Value& json) {
+void symbols(State& state, const Request& request) {
+    const Json::Value& id = request.id;
+    const Json::Value& json = request.params;
     std::string uri;
     const Json::Value* textDocument = member(json, "textDocument");
     if (textDocument == nullptr || !stringMember(*textDocument, "uri", &uri)) uri.clear();
@@ -120,7 +136,9 @@ void symbols(State& state, const Json::Value& id, const Json::Value& json) {
     }
 }
 
-void codeAction(State& state, const Json::Value& id, const Json::Value& json) {
+void codeAction(State& state, const Request& request) {
+    const Json::Value& id = request.id;
+    const Json::Value& json = request.params;
     CodeActionParams params;
     if (!fromJSON(json, &params)) {
         std::string uri;
@@ -166,7 +184,7 @@ Json::Value renameOptions() {
 
 const struct Handler {
     const char* method;
-    void (*serve)(State& state, const Json::Value& id, const Json::Value& params);
+    void (*serve)(State& state, const Request& request);
     const char* capability;  // the server capability that offers it, if any
     Json::Value (*offer)();  // its value
 } kHandlers[] = {
@@ -219,7 +237,7 @@ void Server::State::request(const Json::Value& id, const std::string& method,
     }
     for (const Handler& row : kHandlers) {
         if (method == row.method) {
-            row.serve(*this, id, params);
+            row.serve(*this, {id, params});
             return;
         }
     }

@@ -200,13 +200,13 @@ int runLanguageServer(const std::vector<std::string>& given, const std::string& 
         if (word != "--stdio") words.push_back(word);
     }
     CheckSettings settings;
-    std::string bad, why;
-    if (!settings.apply(words, &bad, &why)) {
-        std::string text =
-                std::string(kName) + ": " +
-                (why.empty() ? "--lsp takes -W options and --strict, not '" + escapedText(bad) + "'"
-                             : why) +
-                "\n";
+    CheckSettings::Refusal refused;
+    if (!settings.apply(words, &refused)) {
+        std::string text = std::string(kName) + ": " +
+                           (refused.why.empty() ? "--lsp takes -W options and --strict, not '" +
+                                                          escapedText(refused.word) + "'"
+                                                : refused.why) +
+                           "\n";
         (void)fwrite(text.data(), 1, text.size(), stderr);
         return 2;
     }

@@ -79,9 +79,9 @@ void Server::State::publishPending() {
 
 void Server::State::useSettings(const ClientWords& given) {
     CheckSettings fresh;
-    std::string bad;
     // The command line's words were checked when the server started.
-    (void)fresh.apply(words, &bad);
+    CheckSettings::Refusal refusal;
+    (void)fresh.apply(words, &refusal);
     std::string refused;
     size_t refusedCount = 0;
     auto refuse = [&](const std::string& shown) {
@@ -89,7 +89,7 @@ void Server::State::useSettings(const ClientWords& given) {
     };
     for (const std::string& word : given.notWords) refuse(escapedText(word));
     for (const std::string& word : given.words) {
-        if (!fresh.apply({word}, &bad)) refuse("'" + escapedText(word) + "'");
+        if (!fresh.apply({word}, &refusal)) refuse("'" + escapedText(word) + "'");
     }
     // One message for all of them: a client shows each as a pop-up.
     if (refusedCount == 1) {
