@@ -64,9 +64,7 @@ size_t BufferLines::startOf(size_t line) const {
 }
 
 size_t BufferLines::endOf(size_t line) const {
-    size_t end = startOf(line);
-    while (end < mText.size() && mText[end] != '\n' && mText[end] != '\r') end++;
-    return end;
+    return lineEndIn(mText, startOf(line));
 }
 
 size_t characterAt(const std::string& text, size_t i, size_t end, uint32_t* codePoint) {
@@ -326,8 +324,8 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
-bool checkBuffer(const std::string& text, OnDisk disk, const CheckSettings& settings,
-                 CheckedBuffer* checked, std::string* error) {
+bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
+                 const CheckSettings& settings, CheckedBuffer* checked, std::string* error) {
     const DiagnosticOptions& levels = settings.levels().options;
     android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
     if (!result.ok()) {
@@ -341,7 +339,6 @@ bool checkBuffer(const std::string& text, OnDisk disk, const CheckSettings& sett
     checked->findings.clear();
     checked->elements.clear();
     checked->sameBytes = saved == Saved::kAsText;
-    BufferLines lines(text);
     if (saved == Saved::kUnknown) {
         // Judging the text's own bytes would judge bytes no one saves.
         const Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(

@@ -159,8 +159,8 @@ public:
     size_t lookup(const std::string& name, bool evicted) const;
 
 private:
-    friend bool checkBuffer(const std::string&, OnDisk, const CheckSettings&, CheckedBuffer*,
-                            std::string*);
+    friend bool checkBuffer(const std::string&, const BufferLines&, OnDisk, const CheckSettings&,
+                            CheckedBuffer*, std::string*);
     std::unique_ptr<CheckedFile> mChecked;
 };
 
@@ -168,9 +168,10 @@ private:
 // where it declares an encoding the library reads, the text in that
 // encoding, or UTF-16 where the file is stored so; where that cannot hold
 // the text, one finding at the declaration. False, with the reason in
-// *error, when it cannot be loaded at all.
-bool checkBuffer(const std::string& text, OnDisk disk, const CheckSettings& settings,
-                 CheckedBuffer* checked, std::string* error);
+// *error, when it cannot be loaded at all. lines: the text's, as the
+// document indexed them.
+bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
+                 const CheckSettings& settings, CheckedBuffer* checked, std::string* error);
 
 // The edits --fix with settings would make of text, round after round, as
 // one set on text in its order (none when nothing is fixed). False, with the

@@ -56,7 +56,8 @@ void Server::State::check(Document* document) {
     if (document->checked != nullptr || !document->checkError.empty()) return;
     auto checked = std::make_unique<CheckedBuffer>();
     std::string error;
-    if (checkBuffer(document->text, document->disk, settings, checked.get(), &error)) {
+    if (checkBuffer(document->text, document->map->lines(), document->disk, settings, checked.get(),
+                    &error)) {
         document->checked = std::move(checked);
     } else {
         document->checkError = error.empty() ? "it cannot be checked" : error;
