@@ -2,8 +2,8 @@
 // Copyright 2026 The libvesk_camprofiles Authors
 
 // Every call of the language server into the analysis and the checker's
-// loading, fixing and options stands here, so that pointing the server at
-// another engine changes this file alone.
+// loading, fixing and options stands here; a diagnostic's range is taken
+// from the engine in CheckedBuffer::rangeOf alone.
 #include "Checking.h"
 
 #include <string.h>
@@ -141,8 +141,6 @@ size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
     return answeringSlot(*mChecked->given().registry, name, evicted);
 }
 
-namespace {
-
 // Places in bytes that are the text's own.
 class Placing {
 public:
@@ -151,6 +149,7 @@ public:
         : mText(text), mLines(lines), mSource(source), mSameBytes(sameBytes) {}
 
     bool hasOffsets() const { return mSameBytes && mSource.readable(); }
+    const std::string& text() const { return mText; }
 
     // What the caret line underlines: the fault from its place to its
     // length's end on that line, and the fix-its shown with that line:
@@ -216,6 +215,8 @@ private:
     bool mSameBytes;
 };
 
+namespace {
+
 // "change 'a' to 'b'" where every edit of a fix-it writes one text over
 // another (a renamed element's start and end tag), else what the note or
 // diagnostic that offers it says.
@@ -235,65 +236,19 @@ std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
     return "fix: " + message;
 }
 
-// safe: what --fix makes; an unsafe fix, or a note's own suggestion, is
-// offered too, but not as the one to take.
-void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe,
-            const std::string& message, Finding* finding) {
+// preferred: what --fix makes; an unsafe fix, or a note's own suggestion,
+// is offered too, but not as the one to take.
+void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool preferred,
+            const std::string& message, std::vector<QuickFix>* fixes) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
     }
-    FixSet fix;
+    QuickFix fix;
     fix.title = titleOf(text, fixits, message);
     for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
-    fix.safe = safe;
-    finding->fixes.push_back(std::move(fix));
-}
-
-Severity severityOf(Level level) {
-    switch (level) {
-        case Level::kWarning:
-            return Severity::kWarning;
-        case Level::kNote:
-            return Severity::kNote;
-        default:
-            return Severity::kError;
-    }
-}
-
-void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnostics,
-                 const Placing& placing, CheckedBuffer* checked) {
-    for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.level == Level::kIgnored) continue;
-        Finding finding;
-        finding.code = flagOf(diagnostic.id);
-        if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
-        finding.severity = severityOf(diagnostic.level);
-        finding.range = placing.underlined(diagnostic, diagnostic, kOwnLine);
-        finding.message = messageOf(diagnostic);
-        finding.summary = infoOf(diagnostic.id).summary;
-        std::vector<std::string> noteMessages;
-        for (size_t i = 0; i < diagnostic.notes.size(); i++) {
-            const Diagnostic& note = diagnostic.notes[i];
-            noteMessages.push_back(messageOf(note));
-            finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
-        }
-        if (placing.hasOffsets()) {
-            // As --fix takes them: the safe fixes of errors and warnings.
-            const bool made = diagnostic.level != Level::kNote;
-            for (const Fix& fix : diagnostic.fixes) {
-                const bool own = fix.shownWith >= noteMessages.size();
-                addFix(text, fix.edits, made && fix.applicability == Applicability::kSafe,
-                       own ? finding.message : noteMessages[fix.shownWith], &finding);
-            }
-            for (size_t i = 0; i < diagnostic.notes.size(); i++) {
-                for (const Fix& fix : diagnostic.notes[i].fixes) {
-                    addFix(text, fix.edits, false, noteMessages[i], &finding);
-                }
-            }
-        }
-        checked->findings.push_back(std::move(finding));
-    }
+    fix.preferred = preferred;
+    fixes->push_back(std::move(fix));
 }
 
 void addElements(const Analysis& analysis, CheckedBuffer* checked) {
@@ -324,6 +279,30 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
+// The one place the server takes a diagnostic's range from the engine.
+Span CheckedBuffer::rangeOf(const Diagnostic& diagnostic, size_t note) const {
+    if (!mUnsaved.empty()) return mDeclaration;
+    if (note == kNoNote) return mPlacing->underlined(diagnostic, diagnostic, kOwnLine);
+    return mPlacing->underlined(diagnostic.notes[note], diagnostic, note);
+}
+
+std::vector<QuickFix> CheckedBuffer::fixesOf(const Diagnostic& diagnostic) const {
+    std::vector<QuickFix> fixes;
+    if (mPlacing == nullptr || !mPlacing->hasOffsets()) return fixes;
+    const std::string& text = mPlacing->text();
+    // As --fix takes them: the safe fixes of errors and warnings.
+    const bool made = diagnostic.level != Level::kNote;
+    for (const Fix& fix : diagnostic.fixes) {
+        const bool own = fix.shownWith >= diagnostic.notes.size();
+        addFix(text, fix.edits, made && fix.applicability == Applicability::kSafe,
+               messageOf(own ? diagnostic : diagnostic.notes[fix.shownWith]), &fixes);
+    }
+    for (const Diagnostic& note : diagnostic.notes) {
+        for (const Fix& fix : note.fixes) addFix(text, fix.edits, false, messageOf(note), &fixes);
+    }
+    return fixes;
+}
+
 bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
                  const CheckSettings& settings, CheckedBuffer* checked, std::string* error) {
     const DiagnosticOptions& levels = settings.levels().options;
@@ -336,22 +315,21 @@ bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
     uint32_t unheld = kNoCharacter;
     const std::string declared = file->given().analysis->scan.declaredEncoding;
     const Saved saved = savedAs(declared, text, disk, &unheld);
-    checked->findings.clear();
+    checked->mDiagnostics.clear();
+    checked->mUnsaved.clear();
+    checked->mPlacing.reset();
     checked->elements.clear();
     checked->sameBytes = saved == Saved::kAsText;
     if (saved == Saved::kUnknown) {
         // Judging the text's own bytes would judge bytes no one saves.
-        const Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(
+        Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(
                 SourceLocation{}, 0, declared,
                 unheld == kNoCharacter ? std::string("a byte that is no UTF-8")
                                        : codePointName(unheld));
-        Finding finding;
-        finding.code = flagOf(diagnostic.id);
-        finding.severity = Severity::kError;
-        finding.range = declaredEncodingSpan(text);
-        finding.message = messageOf(diagnostic);
-        finding.summary = infoOf(diagnostic.id).summary;
-        checked->findings.push_back(std::move(finding));
+        diagnostic.level = Level::kError;
+        checked->mUnsaved.push_back(std::move(diagnostic));
+        checked->mDiagnostics.push_back(&checked->mUnsaved.back());
+        checked->mDeclaration = declaredEncodingSpan(text);
         checked->packageSlots = checked->evictionSlots = 0;
         checked->mChecked.reset();
         return true;
@@ -365,9 +343,11 @@ bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
         file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
     const LoadedFile& loaded = file->given();
-    Placing placing(text, lines, loaded.source(), checked->sameBytes);
-    addFindings(text, loaded.diagnostics(), placing, checked);
-    if (placing.hasOffsets()) addElements(*loaded.analysis, checked);
+    checked->mPlacing = std::make_unique<Placing>(text, lines, loaded.source(), checked->sameBytes);
+    for (const Diagnostic& diagnostic : loaded.diagnostics()) {
+        if (diagnostic.level != Level::kIgnored) checked->mDiagnostics.push_back(&diagnostic);
+    }
+    if (checked->mPlacing->hasOffsets()) addElements(*loaded.analysis, checked);
     checked->packageSlots = loaded.registry->mPackageProfiles.size();
     checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
     checked->mChecked = std::move(file);

@@ -4,7 +4,8 @@
 // The language server's one way into the checker: every call it makes into
 // the analysis and the checker's loading stands in Checking.cpp, and gives
 // back plain places in the editor's buffer. The rest of the server knows
-// the format (ProfileFormat.h) and this file, nothing else.
+// the format (ProfileFormat.h), the engine's diagnostics as they are
+// (rules/Diagnostic.h) and this file, nothing else.
 #pragma once
 
 #include <stddef.h>
@@ -18,6 +19,7 @@ namespace vesk {
 
 class CheckedFile;
 class LineIndex;
+struct Diagnostic;
 
 namespace lsp {
 
@@ -83,36 +85,19 @@ private:
 // text declares. Unknown where there is no such file.
 enum class OnDisk { kUnknown, kEightBit, kUtf16 };
 
-enum class Severity { kError, kWarning, kNote };
-
 struct TextEdit {
     Span span;
     std::string text;
 };
 
-// One fix-it: edits that stand or fall together.
-struct FixSet {
+// A fix of a diagnostic as an editor makes it: edits that stand or fall
+// together, what they do, and whether --fix makes them (a safe fix of an
+// error or a warning); an unsafe fix, or a note's own suggestion, is
+// offered, but not as the one to take.
+struct QuickFix {
     std::string title;
     std::vector<TextEdit> edits;
-    // What --fix makes: a safe fix of an error or a warning. An unsafe fix,
-    // or a note's own suggestion, is offered, but not as the one to take.
-    bool safe = true;
-};
-
-struct Related {
-    Span at;
-    std::string message;
-};
-
-struct Finding {
-    std::string code;  // the catalogue's identifier, as a -W flag names it
-    std::string flag;  // "-Wsize-list" for a warning, else empty
-    Severity severity = Severity::kError;
-    Span range;  // what the caret line underlines
-    std::string message;
-    std::string summary;  // the catalogue's sentence about it
-    std::vector<Related> notes;
-    std::vector<FixSet> fixes;
+    bool preferred = false;
 };
 
 enum class ProfileKind { kPackage, kEvictedPackage };
@@ -135,8 +120,11 @@ struct ProfileElement {
     const ProfileAttribute* attribute(const char* name) const;
 };
 
-// The buffer as the checker sees it: findings with their levels, the profile
-// elements with their slots, and lookups in the registry built from it.
+class Placing;
+
+// The buffer as the checker sees it: the engine's diagnostics with their
+// levels, the profile elements with their slots, and lookups in the
+// registry built from it.
 class CheckedBuffer {
 public:
     CheckedBuffer();
@@ -144,13 +132,23 @@ public:
     CheckedBuffer(const CheckedBuffer&) = delete;
     CheckedBuffer& operator=(const CheckedBuffer&) = delete;
 
-    std::vector<Finding> findings;         // in document order; those turned off left out
+    // The engine's diagnostics as it gives them, in document order; those
+    // turned off left out.
+    const std::vector<const Diagnostic*>& diagnostics() const { return mDiagnostics; }
+    // Where one stands in the buffer, or its note of index note: the range
+    // the engine gives it.
+    Span rangeOf(const Diagnostic& diagnostic, size_t note = kNoNote) const;
+    // Its fixes, and its notes', as edits of the buffer: none where the
+    // bytes checked are not its text.
+    std::vector<QuickFix> fixesOf(const Diagnostic& diagnostic) const;
+    static constexpr size_t kNoNote = static_cast<size_t>(-1);
+
     std::vector<ProfileElement> elements;  // Package and EvictedPackage, in document order
     size_t packageSlots = 0;
     size_t evictionSlots = 0;
     // The places above are the buffer's own: the bytes checked are its
     // text. False where the file declares another encoding, so that the
-    // bytes checked are the text written in it: then only findings have
+    // bytes checked are the text written in it: then only diagnostics have
     // places, fixes are not offered, and fixAll does nothing.
     bool sameBytes = true;
 
@@ -162,12 +160,18 @@ private:
     friend bool checkBuffer(const std::string&, const BufferLines&, OnDisk, const CheckSettings&,
                             CheckedBuffer*, std::string*);
     std::unique_ptr<CheckedFile> mChecked;
+    std::unique_ptr<Placing> mPlacing;
+    std::vector<const Diagnostic*> mDiagnostics;
+    // Where nobody knows the bytes saved: the one diagnostic at the
+    // declaration, in place of the engine's.
+    std::vector<Diagnostic> mUnsaved;
+    Span mDeclaration;
 };
 
 // Checks text as the bytes that saving it would write: its own UTF-8, or,
 // where it declares an encoding the library reads, the text in that
 // encoding, or UTF-16 where the file is stored so; where that cannot hold
-// the text, one finding at the declaration. False, with the reason in
+// the text, one diagnostic at the declaration. False, with the reason in
 // *error, when it cannot be loaded at all. lines: the text's, as the
 // document indexed them.
 bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,

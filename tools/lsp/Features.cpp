@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FeatureParts.h"
+#include "rules/Diagnostic.h"
 
 namespace vesk {
 namespace lsp {
@@ -36,8 +37,8 @@ Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client
     if (!document.version.isNull()) params["version"] = document.version;
     Json::Value diagnostics(Json::arrayValue);
     if (document.checked != nullptr) {
-        for (const Finding& finding : document.checked->findings) {
-            diagnostics.append(toJSON(document, finding, client, helpUri));
+        for (const Diagnostic* diagnostic : document.checked->diagnostics()) {
+            diagnostics.append(toJSON(document, *diagnostic, client, helpUri));
         }
     }
     params["diagnostics"] = diagnostics;
@@ -64,15 +65,19 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
     Json::Value actions(Json::arrayValue);
     if (document.checked == nullptr) return actions;
     bool anyFix = false;
-    for (const Finding& finding : document.checked->findings) {
-        anyFix = anyFix || !finding.fixes.empty();
+    const CheckedBuffer& checked = *document.checked;
+    for (const Diagnostic* diagnostic : checked.diagnostics()) {
+        const std::vector<QuickFix> fixes = checked.fixesOf(*diagnostic);
+        anyFix = anyFix || !fixes.empty();
         if (!kindWanted(only, "quickfix")) continue;
         // Asked where the fault is, where a note points, or where the fix
         // writes: the caret of a note often stands lines away from the
         // diagnostic's own.
-        bool here = overlaps(finding.range, range);
-        for (const Related& note : finding.notes) here = here || overlaps(note.at, range);
-        for (const FixSet& fix : finding.fixes) {
+        bool here = overlaps(checked.rangeOf(*diagnostic), range);
+        for (size_t i = 0; i < diagnostic->notes.size(); i++) {
+            here = here || overlaps(checked.rangeOf(*diagnostic, i), range);
+        }
+        for (const QuickFix& fix : fixes) {
             bool writesHere = here;
             for (const TextEdit& edit : fix.edits) {
                 writesHere = writesHere || overlaps(edit.span, range);
@@ -81,8 +86,8 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
             Json::Value action(Json::objectValue);
             action["title"] = fix.title;
             action["kind"] = "quickfix";
-            action["diagnostics"].append(toJSON(document, finding, client, helpUri));
-            action["isPreferred"] = fix.safe;
+            action["diagnostics"].append(toJSON(document, *diagnostic, client, helpUri));
+            action["isPreferred"] = fix.preferred;
             action["edit"] = workspaceEdit(document, fix.edits);
             actions.append(action);
         }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "FeatureParts.h"
+#include "rules/Diagnostic.h"
+#include "text/DiagnosticText.h"
 
 namespace vesk {
 namespace lsp {
@@ -54,24 +56,13 @@ private:
     std::string mOut;
 };
 
-std::string severityWord(Severity severity) {
-    switch (severity) {
-        case Severity::kError:
-            return "error";
-        case Severity::kWarning:
-            return "warning";
-        case Severity::kNote:
-            return "note";
-    }
-    return "error";
-}
-
-void describeFindings(const CheckedBuffer& checked, const Span& span, Writer* writer) {
-    for (const Finding& finding : checked.findings) {
-        if (!overlaps(finding.range, span)) continue;
-        writer->paragraph(writer->bold(finding.code) + " (" + severityWord(finding.severity) +
-                          "): " + writer->text(finding.message));
-        writer->line(writer->text(finding.summary));
+void describeDiagnostics(const CheckedBuffer& checked, const Span& span, Writer* writer) {
+    for (const Diagnostic* diagnostic : checked.diagnostics()) {
+        if (!overlaps(checked.rangeOf(*diagnostic), span)) continue;
+        writer->paragraph(writer->bold(flagOf(diagnostic->id)) + " (" +
+                          levelName(diagnostic->level) +
+                          "): " + writer->text(messageOf(*diagnostic)));
+        writer->line(writer->text(infoOf(diagnostic->id).summary));
     }
 }
 
@@ -229,7 +220,7 @@ Json::Value hoverAt(const Document& document, size_t offset, const ClientFeature
         if (within(offset, element.nameSpan)) {
             describeElement(checked, element, &writer);
             span = element.nameSpan;
-            describeFindings(checked, element.tag, &writer);
+            describeDiagnostics(checked, element.tag, &writer);
             found = true;
             break;
         }
@@ -251,7 +242,7 @@ Json::Value hoverAt(const Document& document, size_t offset, const ClientFeature
                        isPairingName(attribute.name)) {
                 describePairingName(checked, attribute, &writer);
             }
-            describeFindings(checked, span, &writer);
+            describeDiagnostics(checked, span, &writer);
         }
         if (found) break;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Messages.h"
+#include "rules/Diagnostic.h"
 
 namespace vesk {
 namespace lsp {
@@ -118,31 +119,34 @@ Json::Value locationOf(const Document& document, const Span& span) {
     return location;
 }
 
-Json::Value toJSON(const Document& document, const Finding& finding, const ClientFeatures& client,
+Json::Value toJSON(const Document& document, const Diagnostic& engine, const ClientFeatures& client,
                    const std::string& helpUri) {
+    const CheckedBuffer& checked = *document.checked;
     Json::Value diagnostic(Json::objectValue);
-    diagnostic["range"] = rangeOf(*document.map, finding.range);
-    diagnostic["severity"] = finding.severity == Severity::kError     ? kSeverityError
-                             : finding.severity == Severity::kWarning ? kSeverityWarning
-                                                                      : kSeverityInformation;
-    diagnostic["code"] = finding.code;
+    diagnostic["range"] = rangeOf(*document.map, checked.rangeOf(engine));
+    diagnostic["severity"] = engine.level == Level::kWarning ? kSeverityWarning
+                             : engine.level == Level::kNote  ? kSeverityInformation
+                                                             : kSeverityError;
+    diagnostic["code"] = flagOf(engine.id);
     // Every rule's help is on the one page the checker installs with it.
     if (!helpUri.empty()) {
         diagnostic["codeDescription"]["href"] = helpUri;
     }
     diagnostic["source"] = kSource;
-    std::string message = finding.message;
+    std::string message = messageOf(engine);
     Json::Value related(Json::arrayValue);
-    for (const Related& note : finding.notes) {
+    for (size_t i = 0; i < engine.notes.size(); i++) {
+        const Span at = checked.rangeOf(engine, i);
+        const std::string text = messageOf(engine.notes[i]);
         Json::Value information(Json::objectValue);
-        information["location"] = locationOf(document, note.at);
-        information["message"] = note.message;
+        information["location"] = locationOf(document, at);
+        information["message"] = text;
         related.append(information);
         // In the message too: Neovim 0.7 says it takes related information
         // and shows none of it.
-        Position at = document.map->positionOf(note.at.begin);
-        message += "\n" + std::to_string(at.line + 1) + ":" + std::to_string(at.character + 1) +
-                   ": note: " + note.message;
+        Position place = document.map->positionOf(at.begin);
+        message += "\n" + std::to_string(place.line + 1) + ":" +
+                   std::to_string(place.character + 1) + ": note: " + text;
     }
     diagnostic["message"] = message;
     if (!related.empty() && client.relatedInformation) diagnostic["relatedInformation"] = related;

@@ -61,12 +61,12 @@ struct InitializeParams {
 };
 bool fromJSON(const Json::Value& params, InitializeParams* out);
 
-// The one conversion of a finding of the checker into the protocol's
-// Diagnostic: its range is the finding's own (Checking.cpp takes it from the
-// engine), in the client's units; its code links to helpUri where the
-// checker's help is installed.
-Json::Value toJSON(const Document& document, const Finding& finding, const ClientFeatures& client,
-                   const std::string& helpUri);
+// The one conversion of an engine's diagnostic into the protocol's: its
+// range the one the engine gives it (CheckedBuffer::rangeOf), in the
+// client's units; its code links to helpUri where the checker's help is
+// installed.
+Json::Value toJSON(const Document& document, const Diagnostic& diagnostic,
+                   const ClientFeatures& client, const std::string& helpUri);
 
 Json::Value rangeOf(const PositionMap& map, const Span& span);
 Json::Value locationOf(const Document& document, const Span& span);
