@@ -25,6 +25,10 @@ bool uriFrom(const Json::Value& params, std::string* uri) {
 
 }  // namespace
 
+bool fromJSON(const Json::Value& params, TextDocumentParams* out) {
+    return uriFrom(params, &out->uri);
+}
+
 bool fromJSON(const Json::Value& params, TextDocumentPositionParams* out) {
     return uriFrom(params, &out->uri) && positionFrom(member(params, "position"), &out->position);
 }

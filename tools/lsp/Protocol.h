@@ -21,6 +21,11 @@
 namespace vesk {
 namespace lsp {
 
+struct TextDocumentParams {
+    std::string uri;
+};
+bool fromJSON(const Json::Value& params, TextDocumentParams* out);
+
 struct TextDocumentPositionParams {
     std::string uri;
     Position position;

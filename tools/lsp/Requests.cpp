@@ -126,13 +126,10 @@ void rename(State& state, const Request& request) {
 }
 
 void symbols(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    const Json::Value& json = request.params;
-    std::string uri;
-    const Json::Value* textDocument = member(json, "textDocument");
-    if (textDocument == nullptr || !stringMember(*textDocument, "uri", &uri)) uri.clear();
-    if (Document* document = openDocument(state, id, uri)) {
-        state.reply(id, symbolsOf(*document, state.client));
+    TextDocumentParams params;
+    if (!fromJSON(request.params, &params)) params.uri.clear();
+    if (Document* document = openDocument(state, request.id, params.uri)) {
+        state.reply(request.id, symbolsOf(*document, state.client));
     }
 }
 

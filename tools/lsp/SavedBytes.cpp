@@ -136,10 +136,12 @@ std::string pathOf(const std::string& uri) {
 OnDisk storedAs(const std::string& uri) {
     const std::string path = pathOf(uri);
     if (path.empty()) return OnDisk::kUnknown;
-    // A regular file only: a FIFO or a device would never answer, or
-    // answer for ever.
-    android::base::unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // A regular file only, known so before it is opened: a FIFO or a
+    // device would never answer, or answer for ever, and opening some
+    // devices does something of itself (a watchdog starts, a tape winds).
     struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return OnDisk::kUnknown;
+    android::base::unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0 || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return OnDisk::kUnknown;
     }
