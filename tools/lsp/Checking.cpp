@@ -344,8 +344,9 @@ bool checkBuffer(const std::string& text, const BufferLines& lines, OnDisk disk,
     }
     const LoadedFile& loaded = file->given();
     checked->mPlacing = std::make_unique<Placing>(text, lines, loaded.source(), checked->sameBytes);
+    // The engine has dropped what is ignored.
     for (const Diagnostic& diagnostic : loaded.diagnostics()) {
-        if (diagnostic.level != Level::kIgnored) checked->mDiagnostics.push_back(&diagnostic);
+        checked->mDiagnostics.push_back(&diagnostic);
     }
     if (checked->mPlacing->hasOffsets()) addElements(*loaded.analysis, checked);
     checked->packageSlots = loaded.registry->mPackageProfiles.size();

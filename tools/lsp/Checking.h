@@ -132,8 +132,8 @@ public:
     CheckedBuffer(const CheckedBuffer&) = delete;
     CheckedBuffer& operator=(const CheckedBuffer&) = delete;
 
-    // The engine's diagnostics as it gives them, in document order; those
-    // turned off left out.
+    // The engine's diagnostics as it gives them, in document order (it
+    // has left out those turned off).
     const std::vector<const Diagnostic*>& diagnostics() const { return mDiagnostics; }
     // Where one stands in the buffer, or its note of index note: the range
     // the engine gives it.

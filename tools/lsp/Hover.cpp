@@ -13,7 +13,6 @@
 
 #include "FeatureParts.h"
 #include "rules/Diagnostic.h"
-#include "text/DiagnosticText.h"
 
 namespace vesk {
 namespace lsp {
@@ -60,7 +59,7 @@ void describeDiagnostics(const CheckedBuffer& checked, const Span& span, Writer*
     for (const Diagnostic* diagnostic : checked.diagnostics()) {
         if (!overlaps(checked.rangeOf(*diagnostic), span)) continue;
         writer->paragraph(writer->bold(flagOf(diagnostic->id)) + " (" +
-                          levelName(diagnostic->level) +
+                          wordsOf(diagnostic->level).text +
                           "): " + writer->text(messageOf(*diagnostic)));
         writer->line(writer->text(infoOf(diagnostic->id).summary));
     }

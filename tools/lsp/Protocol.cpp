@@ -15,9 +15,6 @@ namespace {
 
 const char kSource[] = "vesk-camprofiles-check";
 
-// The protocol's numbers for a diagnostic's severity.
-enum : int { kSeverityError = 1, kSeverityWarning = 2, kSeverityInformation = 3 };
-
 bool uriFrom(const Json::Value& params, std::string* uri) {
     const Json::Value* textDocument = member(params, "textDocument");
     return textDocument != nullptr && stringMember(*textDocument, "uri", uri);
@@ -128,9 +125,7 @@ Json::Value toJSON(const Document& document, const Diagnostic& engine, const Cli
     const CheckedBuffer& checked = *document.checked;
     Json::Value diagnostic(Json::objectValue);
     diagnostic["range"] = rangeOf(*document.map, checked.rangeOf(engine));
-    diagnostic["severity"] = engine.level == Level::kWarning ? kSeverityWarning
-                             : engine.level == Level::kNote  ? kSeverityInformation
-                                                             : kSeverityError;
+    diagnostic["severity"] = wordsOf(engine.level).lspSeverity;
     diagnostic["code"] = flagOf(engine.id);
     // Every rule's help is on the one page the checker installs with it.
     if (!helpUri.empty()) {
