@@ -61,6 +61,8 @@ std::string absolutePathOf(const std::string& file) {
     return real == "/" ? "/" + name : real + "/" + name;
 }
 
+}  // namespace
+
 // The information page beside the running checker, where the install put
 // it, as a file: URI: as installed, or as a packager's dh_compress left it;
 // none when it is not there (a checker copied elsewhere alone). Where the
@@ -78,6 +80,8 @@ std::string informationUri() {
     }
     return "";
 }
+
+namespace {
 
 // "1.0.0" is a semantic version; "1.0" or "1.0.0~rc1" is not.
 std::string semanticVersionOf(const std::string& version) {
