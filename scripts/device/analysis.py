@@ -2,19 +2,20 @@
 # Copyright 2027 The libvesk_camprofiles Authors
 
 """Step 2: Soong's analysis of every Android.bp of a device tree holding
-the project, and what the integrator must change when it fails."""
+the project, and ninja's reading of the build.ninja it writes (what the
+integrator must change when either fails is in soong_faults.py)."""
 
 import dataclasses
 import os
 import pathlib
-import re
 import shutil
 
 import blueprint
 import ninja as ninja_tools
 import standin
 from common import (FINDER_EXCLUDE_DIRS, FINDER_PRUNE_FILES, OWN_PREFIXES, PROJECT, SOONG_GO, Device, Failure,
-                    Places, at, device_of, find_value, listing, locked, nearest, own, roles, run, uncolour)
+                    Places, device_of, locked, own, run)
+from soong_faults import explain_analysis, explain_ninja
 
 
 def build_go_tools(paths, jobs):
@@ -107,98 +108,6 @@ def foreign_modules(paths, found):
     return said
 
 
-def explain_analysis(paths, bp, reference, classes, log):
-    """What the integrator must change, for the faults Soong reports in
-    words that point elsewhere; Soong's own messages follow these."""
-    said = []
-    undefined, unlinkable, private = {}, {}, {}
-    for line in uncolour(log).splitlines():
-        match = re.match(r'(?:internal )?error: (\S+):\d+:\d+: (.*)$', line)
-        if not match:
-            continue
-        where, text = match.groups()
-        for pattern, found in ((r'"([^"]+)" depends on undefined module "([^"]+)"', undefined),
-                               (r'dependency "([^"]+)" of "([^"]+)" missing variant', unlinkable),
-                               (r'"([^"]+)" variant "[^"]*": .*should not link to "([^"]+)"', private)):
-            hit = re.search(pattern, text)
-            if hit:
-                first, second = hit.groups()
-                dependent, name = (first, second) if found is not unlinkable else (second, first)
-                found.setdefault(name, []).append((dependent, where))
-    ours = f"{PROJECT}/Android.bp"
-    reference_names = {m.name for m in reference.modules if m.name}
-    defined = {m.name: m for m in bp.modules if m.name}
-    gate = roles(bp).gate
-
-    def reference_place(name, dependents):
-        for dependent, where in dependents:
-            module = defined.get(dependent) if where == ours else None
-            value = find_value(bp, module, name) if module else None
-            if value:
-                return at(paths, value)
-        return None
-
-    def users_of(name, dependents):
-        return sorted({d for d, _ in dependents} | {m.name for m in bp.modules
-                                                    if m.name and m.name != name and find_value(bp, m, name)})
-
-    for name, dependents in undefined.items():
-        users = users_of(name, dependents)
-        if gate and any(d == gate.name for d in users):
-            value = find_value(bp, gate, name)
-            said.append(
-                f"{at(paths, value) if value else paths.name}: error: the gate's srcs name \":{name}\", "
-                f"which no Android.bp of the tree defines: the device must define \"{name}\", a "
-                f"filegroup (or another module) that gives the device's profile file, in an "
-                f"Android.bp of its own, or srcs must name a file of this directory")
-        elif name in reference_names or own(name):
-            # The name that changed is one the project's own Android.bp
-            # does not have.
-            near = nearest(name, [n for n in defined if n not in reference_names]) or nearest(name, defined)
-            if near:
-                where = defined[near].properties["name"].value
-                said.append(
-                    f"{at(paths, where)}: error: \"{name}\" is a module of this project, and "
-                    f"{paths.name} defines none of that name; the module of the nearest name is "
-                    f"\"{near}\", here: name it \"{name}\" again, or rename \"{name}\" in "
-                    f"{listing(users)}, which depend on it")
-            else:
-                said.append(
-                    f"{reference_place(name, dependents) or paths.name}: error: \"{name}\" is a "
-                    f"module of this project, and {paths.name} defines none of that name; "
-                    f"{listing(users)} depend on it: define it again, or take it out of them")
-        else:
-            near = nearest(name, list(classes) + list(defined))
-            said.append(
-                f"{reference_place(name, dependents) or paths.name}: note: \"{name}\" is not among "
-                f"the libraries that the API {standin.API_LEVEL} platform offers vendor modules "
-                f"(soong/platform/{standin.LIST.name})"
-                + (f", the nearest of which is \"{near}\"" if near else "")
-                + "; if it is the device's own, a module of that name must be defined beside the project")
-    for name, dependents in unlinkable.items():
-        users = users_of(name, dependents)
-        module = defined.get(name)
-        if module is not None:
-            prop = module.get("vendor")
-            why = '"vendor: false"' if prop else 'it has no "vendor: true"'
-            said.append(
-                f"{at(paths, prop or module)}: error: {name} is not a vendor module ({why}), so no "
-                f"vendor module can link it, and the vendor modules {listing(users)} link it: make it "
-                f"\"vendor: true\" again")
-        elif name not in classes:
-            said.append(
-                f"{reference_place(name, dependents) or paths.name}: note: \"{name}\" is a library of "
-                f"the platform that is neither LL-NDK nor VNDK in the API {standin.API_LEVEL} "
-                f"platform's list (soong/platform/{standin.LIST.name}), so a vendor module cannot link it")
-    for name, dependents in private.items():
-        if classes.get(name, "").endswith("-private"):
-            said.append(
-                f"{reference_place(name, dependents) or paths.name}: note: \"{name}\" is VNDK-private in "
-                f"the API {standin.API_LEVEL} platform's list: only the VNDK's own libraries may link "
-                f"it, and a vendor module must do without it")
-    return said
-
-
 @dataclasses.dataclass(frozen=True)
 class Analysis:
     manifest: object  # the build.ninja Soong wrote
@@ -225,12 +134,17 @@ def analyse(paths, bp, reference, jobs):
     foreign = foreign_modules(paths, checkout_files)
     if result.returncode != 0:
         log = result.stdout + result.stderr
-        ours = explain_analysis(paths, bp, reference, classes, log) + foreign
+        ours = explain_analysis(paths, bp, reference, classes, log, places) + foreign
         shown = "".join(f"{line}\n" for line in ours) + places(log)
         raise Failure(f"Soong's analysis of {paths.name} failed", shown.rstrip())
     if foreign:
         raise Failure("the checkout holds modules that are not this project's, which a platform "
                       "build would read", "\n".join(foreign))
-    return Analysis(ninja_tools.Ninja(paths.tree, "out/soong/build.ninja"),
+    manifest = ninja_tools.Ninja(paths.tree, "out/soong/build.ninja")
+    try:
+        manifest.targets()
+    except ninja_tools.Error as error:
+        raise Failure(*explain_ninja(paths, bp, paths.soong / "build.ninja", places, error.words)) from None
+    return Analysis(manifest,
                     device_of(paths.soong / "soong.variables"), places, tuple(found),
                     tuple(f for f in found if f.startswith(f"{PROJECT}/")))

@@ -41,11 +41,11 @@ once (default VESK_JOBS, or one per core)."""
 import argparse
 import os
 import pathlib
-import subprocess
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import common  # noqa: E402
+import ninja as ninja_tools  # noqa: E402
 import standin  # noqa: E402
 from analysis import analyse  # noqa: E402
 from cmake_build import build_cmake  # noqa: E402
@@ -78,7 +78,7 @@ def main(argv):
         jobs = common.jobs(args.jobs, "-j") if args.jobs is not None else common.default_jobs()
         check_path(paths)
         with locked(shared / "lock"):
-            subprocess.run(["bash", str(top / "scripts/build-dir"), str(shared / "cmake")], check=True)
+            common.build_dir(top, shared / "cmake")
         paths.run.mkdir(parents=True, exist_ok=True)
         check_format(paths)
         bp = read_blueprint(paths.blueprint, name)
@@ -92,6 +92,10 @@ def main(argv):
         compiled = compile_sources(paths, role, manifest, device, places, jobs)
         edges = check_links(paths, bp, reference, role, manifest, device, compiled, cmake, places)
         names = build_with_mini_soong(paths, bp, role, cmake)
+    except ninja_tools.Error as error:
+        # ninja's own words, as for every other tool the check runs.
+        print(f"check-device-build: error: {error}", file=sys.stderr)
+        return 1
     except Failure as failure:
         if failure.shown:
             print(failure.shown.rstrip(), file=sys.stderr)

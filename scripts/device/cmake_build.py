@@ -7,9 +7,8 @@ library's names, and which sources make each program."""
 import dataclasses
 import json
 import pathlib
-import subprocess
 
-from common import Failure, locked, run
+from common import Failure, build_dir, locked, run
 
 
 @dataclasses.dataclass(frozen=True)
@@ -36,7 +35,7 @@ def build_cmake(paths, jobs):
     sources make each program. Configured with the tests, built without."""
     directory = paths.shared / "cmake"
     with locked(paths.shared / "lock"):
-        subprocess.run(["bash", str(paths.top / "scripts/build-dir"), str(directory)], check=True)
+        build_dir(paths.top, directory)
         query = directory / ".cmake/api/v1/query/codemodel-v2"
         query.parent.mkdir(parents=True, exist_ok=True)
         query.touch()

@@ -143,7 +143,21 @@ def at(paths, value):
 
 
 def run(argv, **kwargs):
-    return subprocess.run(argv, capture_output=True, text=True, errors="replace", **kwargs)
+    """A tool's run, captured; one that cannot start is the check's verdict,
+    in the system's words."""
+    try:
+        return subprocess.run(argv, capture_output=True, text=True, errors="replace", **kwargs)
+    except OSError as error:
+        raise Failure(f"{argv[0]} cannot be run: {error.strerror} (scripts/setup-host device installs "
+                      f"what the check runs)") from None
+
+
+def build_dir(top, directory):
+    """scripts/build-dir, which readies a CMake build directory."""
+    result = run(["bash", str(top / "scripts/build-dir"), str(directory)])
+    if result.returncode != 0:
+        said = (result.stderr.strip() or result.stdout.strip()).splitlines()
+        raise Failure(f"scripts/build-dir {directory} fails: {said[-1] if said else result.returncode}")
 
 
 @contextlib.contextmanager

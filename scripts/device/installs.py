@@ -64,7 +64,27 @@ class Installed:
     gate_input: str  # the file the gate checks, relative to the tree
 
 
+def check_vendor(paths, bp):
+    """A library or test of the project's with "vendor_available: true"
+    where "vendor: true" belongs: Soong accepts it, as a platform library
+    that vendor modules may also link, and the device's modules then link
+    something else than the vendor library that is checked here."""
+    for module in bp.of_type("cc_library_shared", "cc_library", "cc_test"):
+        available, vendor = module.get("vendor_available"), module.get("vendor")
+        if not available or bp.evaluate(available.value) is not True:
+            continue
+        if vendor and bp.evaluate(vendor.value) is True:
+            continue
+        raise Failure(
+            f"{module.name} is not a vendor module: \"vendor_available: true\" stands where \"vendor: true\" "
+            f"belongs",
+            f"{at(paths, available)}: error: \"vendor_available: true\" makes {module.name} a module of the "
+            f"platform that vendor modules may also use, not one of the vendor's own, and a device "
+            f"installs and links the vendor's: write \"vendor: true\" here")
+
+
 def check_modules(paths, bp, role, manifest, device):
+    check_vendor(paths, bp)
     targets = set(manifest.targets())
 
     def need(target, what):
