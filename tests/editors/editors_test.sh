@@ -23,6 +23,7 @@ for editor in vim emacs python3; do
 done
 
 # The README's vim lines, as a user puts them in an ftplugin file.
+# shellcheck disable=SC2016 # the backticks are Markdown's fence, not a command
 sed -n '/^```vim$/,/^```$/p' README.md | grep '^setlocal ' >"$work/ftplugin.vim"
 (($(wc -l <"$work/ftplugin.vim") == 2)) ||
   { echo "editors_test: the README's vim block no longer holds its two setlocal lines" >&2; exit 1; }
