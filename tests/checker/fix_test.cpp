@@ -260,7 +260,8 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
     const std::string patchFile = dir.write("fix.diff", diff.out);
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
     if (!diff.out.empty()) {
-        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+        // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;
     }
     EXPECT_EQ(slurp(copy), expected) << diff.out;
 
@@ -318,7 +319,8 @@ TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
     // patch is the build machine's, never the emulated guest's. The paths
     // are the test's own, without a quote in them.
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << diffRun.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diffRun.out;
 
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -407,7 +409,8 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
 // XML; a fix rewrites the whole file, so every byte after that stays too.
 TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
     vesk_test::TempDir dir;
-    const std::string tail = "<!-- " + std::string(100 * 1024, 'x') + " -->\n</CamProfiles>\n";
+    const std::string tail =
+            "<!-- " + std::string(size_t(100) * 1024, 'x') + " -->\n</CamProfiles>\n";
     const std::string content =
             "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"
             "<Broken\n" +
@@ -422,7 +425,8 @@ TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
                                          "", dir.path());
     const std::string patchFile = dir.write("fix.diff", diff.out);
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;
     EXPECT_EQ(slurp(copy), fixed);
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(run.status, 1) << run.err;
@@ -458,7 +462,8 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
             << beside.out;
     const std::string patchFile = dir.write("fix.diff", beside.out);
     const std::string apply = "patch -s -p1 --dry-run -d / -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;
 }
 
 // A file whose lines end in CR alone: the fix-it line and the SARIF fix

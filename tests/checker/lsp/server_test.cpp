@@ -133,6 +133,7 @@ struct Session {
     }
 };
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the messages, then the server's words
 Session serve(const std::vector<std::string>& messages, const std::vector<std::string>& words = {},
               const std::string& after = "") {
     std::string bytes;
