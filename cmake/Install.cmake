@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Copyright 2026 The libvesk_camprofiles Authors
 
-# cmake --install: the library and its header, the checker, the sample files, the README,
+# cmake --install: the library and its header, the checker, the sample files, the README and docs/,
 # a CMake package (find_package(VeskCamProfiles)) and a pkg-config file. The
 # platform's liblog and libutils are Debian's packages; both package files
 # point at them, and nothing of them is installed here.
@@ -15,8 +15,10 @@ install(FILES include/VeskZuvCamProfiles.h DESTINATION ${CMAKE_INSTALL_INCLUDEDI
 install(TARGETS vesk-camprofiles-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vesk_camprofiles/examples)
-# The checker's SARIF logs name it as the place to learn about the checker.
+# The checker's SARIF logs name the README as the place to learn about the
+# checker; its pages, which it links to, lie beside it as in the tree.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
 
 install(EXPORT VeskCamProfilesTargets NAMESPACE VeskCamProfiles::
   DESTINATION ${VESK_CMAKE_DIR})

@@ -277,7 +277,7 @@ CASES = (
          ("libvesk_camprofiles_test (arm64) compiles no object of tests/library/loader_test.cpp, which the CMake build "
           "compiles into tests/library/loader_test",)),
     # Libraries a vendor module may link: every platform tree has them. And
-    # the README's way of shipping the device's own file: a module of
+    # the documented way of shipping the device's own file: a module of
     # another project that gives it.
     Case("with-libcutils", add_first(LIB, "shared_libs", "libcutils"), PASSES),
     Case("with-libbase", add_first(LIB, "shared_libs", "libbase"), PASSES),
@@ -384,18 +384,19 @@ def run_case(case, original, jobs):
 
 
 def readme_faults(printed):
-    """What the README says of the check and of Android.bp, held to what the
-    check printed and what Android.bp defines."""
-    readme = (TOP / "README.md").read_text()
+    """What docs/device-build.md says of the check and of Android.bp, held to
+    what the check printed and what Android.bp defines."""
+    page = (TOP / "docs/device-build.md").read_text()
     faults = []
     summary = printed.strip().splitlines()[-1] if printed.strip() else ""
-    if f"\n{summary}\n" not in readme:
-        faults.append(f"the README does not show the line the check ends with:\n    {summary}")
-    start = readme.find("\n## In a device tree\n")
-    section = readme[start:readme.find("\n### ", start + 1)] if start >= 0 else ""
+    if f"\n{summary}\n" not in page:
+        faults.append(f"docs/device-build.md does not show the line the check ends with:\n    {summary}")
+    start = page.find("\n## What Android.bp defines\n")
+    section = page[start:page.find("\n## ", start + 1)] if start >= 0 else ""
     for module in blueprint.read(TOP / "Android.bp").modules:
         if module.type not in ("cc_defaults", "filegroup") and f"`{module.name}`" not in section:
-            faults.append(f"the README's \"In a device tree\" does not name {module.type} `{module.name}`")
+            faults.append(f"docs/device-build.md's \"What Android.bp defines\" does not name "
+                          f"{module.type} `{module.name}`")
     return faults
 
 
@@ -426,9 +427,9 @@ def main(argv):
         return 1
     readme = readme_faults(first.stdout)
     for fault in readme:
-        print(f"FAIL README: {fault}")
+        print(f"FAIL docs: {fault}")
     if not readme:
-        print("ok   README: the check's summary as the check prints it, and every module of Android.bp")
+        print("ok   docs: the check's summary as the check prints it, and every module of Android.bp")
     failed = len(readme)
     with concurrent.futures.ThreadPoolExecutor(max_workers=rows) as pool:
         results = pool.map(lambda c: (c, run_case(c, original, max(1, jobs // rows))), CASES)

@@ -2,8 +2,8 @@
 // Copyright 2026 The libvesk_camprofiles Authors
 
 // The analysis on its own: the join refuses a registry that was not loaded
-// from the scanned bytes, and the README holds the format and the catalogue
-// as the tools print them.
+// from the scanned bytes, and the profile file's page holds the format and
+// the catalogue as the tools print them.
 #include <VeskZuvCamProfiles.h>
 
 #include <stdio.h>
@@ -93,14 +93,14 @@ TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
     }
 }
 
-TEST(Reference, TheReadmeHoldsTheTablesTheToolsPrint) {
-    std::ifstream in(VESK_README_PATH, std::ios::binary);
-    ASSERT_TRUE(in.good()) << VESK_README_PATH;
-    const std::string readme((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+TEST(Reference, TheProfileFilePageHoldsTheTablesTheToolsPrint) {
+    std::ifstream in(VESK_PROFILE_FILE_PAGE, std::ios::binary);
+    ASSERT_TRUE(in.good()) << VESK_PROFILE_FILE_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string tables = vesk::referenceTables();
-    EXPECT_NE(readme.find("\n" + tables), std::string::npos)
-            << "README.md must hold, as `vesk-camprofiles-check --reference` prints them:\n"
+    EXPECT_NE(page.find("\n" + tables), std::string::npos)
+            << "docs/profile-file.md must hold, as `vesk-camprofiles-check --reference` prints "
+               "them:\n"
             << tables;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -758,14 +759,24 @@ TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
     EXPECT_EQ(run.err, "");
 }
 
-// Every example of the checker in the README is its real output: each block
-// that starts with "$ vesk-camprofiles-check ARGS" is run from the top of
-// the tree, and its lines must be the output's, where "..." stands for any
-// lines left out. "2>/dev/null" at the end keeps standard error out.
+// Every example of the checker in the README and the pages of docs/ is its
+// real output: each block that starts with "$ vesk-camprofiles-check ARGS"
+// is run from the top of the tree, and its lines must be the output's,
+// where "..." stands for any lines left out. "2>/dev/null" at the end keeps
+// standard error out.
 TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
-    std::ifstream in(VESK_README_PATH, std::ios::binary);
-    const std::string readme((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    std::vector<std::string> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(VESK_SOURCE_DIR "/docs")) {
+        if (entry.path().extension() == ".md") pages.push_back(entry.path().string());
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.insert(pages.begin(), VESK_SOURCE_DIR "/README.md");
+    std::string readme;  // every page, one after another
+    for (const std::string& page : pages) {
+        std::ifstream in(page, std::ios::binary);
+        ASSERT_TRUE(in.good()) << page;
+        readme.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const std::string start = "```\n$ vesk-camprofiles-check ";
     size_t examples = 0;
     for (size_t at = 0; (at = readme.find(start, at)) != std::string::npos; examples++) {
@@ -791,7 +802,7 @@ TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
                 << "$ vesk-camprofiles-check " << command << "\nprints:\n"
                 << run.out;
     }
-    EXPECT_GE(examples, 5u);
+    EXPECT_GE(examples, 8u);
 }
 
 TEST(CheckerUsage, HelpVersionAndBadUsage) {

@@ -10,7 +10,7 @@
     (insert-file-contents output)
     (compilation-mode)
     (setq-local compilation-error-regexp-alist (quote (gnu)))
-    ;; Columns are characters, as the README tells Emacs users to read them.
+    ;; Columns are characters, as docs/editors.md tells Emacs users to read them.
     (setq-local compilation-error-screen-columns nil)
     (compilation--ensure-parse (point-max))
     (goto-char (point-min))

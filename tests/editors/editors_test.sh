@@ -3,7 +3,7 @@
 # Copyright 2026 The libvesk_camprofiles Authors
 
 # tests/editors/editors_test.sh CHECKER SOURCE_DIR WORK_DIR
-# vim's quickfix, through :make with the README's makeprg and errorformat
+# vim's quickfix, through :make with docs/editors.md's makeprg and errorformat
 # (byte columns), and Emacs' compilation mode, with its gnu entry and
 # character columns, read the checker's plain output, source lines and
 # carets included, for files under a directory whose name holds a space:
@@ -22,13 +22,13 @@ for editor in vim emacs python3; do
   command -v "$editor" >/dev/null || { echo "editors_test: $editor is not installed" >&2; exit 1; }
 done
 
-# The README's vim lines, as a user puts them in an ftplugin file.
+# The vim lines of docs/editors.md, as a user puts them in an ftplugin file.
 # shellcheck disable=SC2016 # the backticks are Markdown's fence, not a command
-sed -n '/^```vim$/,/^```$/p' README.md | grep '^setlocal ' >"$work/ftplugin.vim"
+sed -n '/^```vim$/,/^```$/p' docs/editors.md | grep '^setlocal ' >"$work/ftplugin.vim"
 (($(wc -l <"$work/ftplugin.vim") == 2)) ||
-  { echo "editors_test: the README's vim block no longer holds its two setlocal lines" >&2; exit 1; }
+  { echo "editors_test: the vim block of docs/editors.md no longer holds its two setlocal lines" >&2; exit 1; }
 
-# Under a directory whose name holds a space: the README's file of mistakes,
+# Under a directory whose name holds a space: the examples' file of mistakes,
 # and one with a tab and non-ASCII text before each fault.
 dir="my device"
 files=("$dir/mistakes.xml" "$dir/wide.xml")
@@ -53,7 +53,7 @@ located bytes.txt >bytes-diagnostics.txt
 count=$(wc -l <diagnostics.txt)
 ((count >= 10)) || { echo "editors_test: only $count diagnostics in the output" >&2; exit 1; }
 
-# vim, as a user runs it: the file being edited, the README's lines, :make
+# vim, as a user runs it: the file being edited, the page's lines, :make
 # (ARGS added to its command line), and what the quickfix list holds; for
 # each entry, FILE:LINE:COLUMN:TYPE (or TYPE|TEXT for one without a file)
 # in OUT, and the character under the cursor at it in LANDED. The checker is

@@ -5,7 +5,7 @@
 # tests/editors/lsp_editors_test.sh CHECKER SOURCE_DIR WORK_DIR
 # Real editors as clients of vesk-camprofiles-check --lsp, in a directory
 # whose path holds a space: headless Neovim 0.7 with its built-in client,
-# set up by the README's own lines (lsp_neovim.lua), and batch Emacs 28 with
+# set up by the lines of docs/editors.md (lsp_neovim.lua), and batch Emacs 28 with
 # eglot and nxml-mode (lsp_eglot.el) open a file with several faults, one of
 # them on a line with an emoji and an accented letter before it. Neovim must get each
 # diagnostic at its line and UTF-16 column with its severity and code, make
@@ -29,13 +29,13 @@ cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all.xml"
 cd "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
-# Neovim is set up by the README's lines and nothing else: its first lua
-# block, as a user puts it in init.lua, with the checker on PATH.
+# Neovim is set up by the lines of docs/editors.md and nothing else: its
+# first lua block, as a user puts it in init.lua, with the checker on PATH.
 mkdir -p "$XDG_CONFIG_HOME/nvim" bin
 awk '/^```lua$/ { n++; inside = n == 1; next } /^```$/ { inside = 0 } inside' \
-  "$source_dir/README.md" >"$XDG_CONFIG_HOME/nvim/init.lua"
+  "$source_dir/docs/editors.md" >"$XDG_CONFIG_HOME/nvim/init.lua"
 grep -q 'vim.lsp.start_client' "$XDG_CONFIG_HOME/nvim/init.lua" ||
-  { echo "lsp_editors_test: the README's first lua block no longer starts the client" >&2; exit 1; }
+  { echo "lsp_editors_test: the first lua block of docs/editors.md no longer starts the client" >&2; exit 1; }
 ln -s "$(cd "$(dirname "$checker")" && pwd)/$(basename "$checker")" bin/vesk-camprofiles-check
 
 # What --fix writes for the first fix-it alone: its parseable form applied.

@@ -3,7 +3,7 @@
 
 ;;; lsp_eglot.el --- batch Emacs with eglot on vesk-camprofiles-check --lsp
 ;; emacs --batch -q -l lsp_eglot.el CHECKER FILE: opens FILE in nxml-mode
-;; with eglot, as the README sets it up, waits for flymake's diagnostics and
+;; with eglot, as docs/editors.md sets it up, waits for flymake's diagnostics and
 ;; prints each as LINE:CHARACTER:TYPE:CODE, the character counted from 0 in
 ;; Emacs' own characters.
 (require 'package)

@@ -2,7 +2,7 @@
 -- Copyright 2026 The libvesk_camprofiles Authors
 
 -- Headless Neovim (0.7) with its own LSP client on vesk-camprofiles-check
--- --lsp, set up by the README's lines alone: the driver puts them in
+-- --lsp, set up by the lines of docs/editors.md alone: the driver puts them in
 -- init.lua and the checker on PATH. Run as: nvim --headless -c 'luafile
 -- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OUT, VESK_FIXED and
 -- VESK_FIXED_ALL in the environment. It writes what it found to VESK_OUT,
@@ -25,7 +25,7 @@ vim.lsp.handlers['textDocument/publishDiagnostics'] = function(err, result, ctx,
   table.insert(published, result)
   return vim.lsp.diagnostic.on_publish_diagnostics(err, result, ctx, config)
 end
--- Opening the file is all it takes: the README's autocommand starts the
+-- Opening the file is all it takes: the page's autocommand starts the
 -- server and attaches it.
 vim.cmd('edit ' .. vim.fn.fnameescape(file))
 local buffer = vim.api.nvim_get_current_buf()
@@ -34,7 +34,7 @@ vim.wait(10000, function()
   for _, attached in pairs(vim.lsp.buf_get_clients(buffer)) do client = attached end
   return client ~= nil
 end, 20)
-if not client then fail('the README\'s lines attached no client to ' .. vim.bo.filetype) end
+if not client then fail('the lines of docs/editors.md attached no client to ' .. vim.bo.filetype) end
 local id = client.id
 
 -- The raw diagnostics, as the server sent them: line and UTF-16 column.
