@@ -17,7 +17,8 @@ Then a device's project beside it, device/acme/camera, a repository of its
 own whose filegroup gives the gate the device's profile file, with the
 PREUPLOAD.cfg of examples/device: its hook must pass a commit that touches
 no profile file and fail the one that breaks the device's, and check the
-device's file when a commit changes only the filegroup's Android.bp."""
+device's file when a commit changes only the filegroup's Android.bp; and
+docs/device-build.md must show that hook as it is."""
 
 import configparser
 import os
@@ -145,6 +146,13 @@ def check_device_project(tree, project):
     git(device, "add", "-A")
     git(device, "commit", "-q", "-m", "The device's camera files")
     config = read_config(device)
+    # The integrator copies the line from the device-build page: it must be
+    # the one run here.
+    page = (TOP / "docs/device-build.md").read_text()
+    for name, command in config.items("Hook Scripts"):
+        if f"\n   {name} = {command}\n" not in page:
+            raise Failed(f"docs/device-build.md does not show the hook of examples/device/PREUPLOAD.cfg: "
+                         f"{name} = {command}")
     cases = (
         ("README: one more line", lambda d: (d / "README").write_text("The acme camera's files, and more.\n"),
          ["README"], True),
