@@ -15,6 +15,9 @@
 
 namespace vesk {
 
+using android::base::Error;
+using android::base::Result;
+
 namespace {
 
 namespace catalogue_words {
@@ -40,6 +43,52 @@ using catalogue_words::kCatalogue;
 using catalogue_words::kTexts;
 constexpr size_t kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 constexpr size_t kTextCount = sizeof kTexts / sizeof kTexts[0];
+
+enum class GroupId : unsigned char {
+#define GROUP(NAME, WARNINGS, SUBGROUPS) NAME,
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+};
+
+// The names that a row of DiagnosticGroups.def writes bare, each a constant
+// of its kind: a name of no diagnostic or group does not compile.
+namespace group_words {
+// NOLINTBEGIN(readability-identifier-naming)
+#define DIAG(ID, LEVEL, SUMMARY, FORMAT, ARGS) constexpr DiagId ID = DiagId::ID;
+#define TEXT(ID, FORMAT, ARGS)
+#include "rules/Diagnostics.def"
+#undef TEXT
+#undef DIAG
+namespace groups {
+#define GROUP(NAME, WARNINGS, SUBGROUPS) constexpr GroupId NAME = GroupId::NAME;
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+}  // namespace groups
+// NOLINTEND(readability-identifier-naming)
+
+template <typename... Ids>
+std::vector<DiagId> warnings(Ids... ids) {
+    return {ids...};
+}
+
+struct GroupRow {
+    const char* name;
+    std::vector<DiagId> warnings;
+    std::vector<GroupId> subgroups;
+};
+
+template <typename... Ids>
+std::vector<GroupId> subgroups(Ids... ids) {
+    return {ids...};
+}
+}  // namespace group_words
+
+using group_words::GroupRow;
+
+std::string dashed(std::string name) {
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
 
 std::string shownArg(const DiagArg& arg) {
     switch (arg.kind) {
@@ -71,15 +120,15 @@ struct Piece {
     std::vector<std::string> choices;  // kSelect, kPlural
 };
 
-// The pieces of format; false with the reason in *problem where it is not
-// well made.
-bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* problem) {
+// The pieces of format; fails with the reason where it is not well made.
+Result<std::vector<Piece>> piecesOf(const char* format) {
+    std::vector<Piece> pieces;
     const std::string text = format;
     for (size_t i = 0; i < text.size();) {
         if (text[i] != '%') {
             size_t next = text.find('%', i);
             if (next == std::string::npos) next = text.size();
-            pieces->push_back({Piece::kPlain, text.substr(i, next - i), 0, {}});
+            pieces.push_back({Piece::kPlain, text.substr(i, next - i), 0, {}});
             i = next;
             continue;
         }
@@ -90,8 +139,7 @@ bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* probl
             if (text.compare(k, strlen(word.first), word.first) != 0) continue;
             size_t close = text.find('}', k);
             if (close == std::string::npos) {
-                *problem = "an unclosed %" + std::string(word.first);
-                return false;
+                return Error() << "an unclosed %" << word.first;
             }
             std::string inside =
                     text.substr(k + strlen(word.first), close - k - strlen(word.first));
@@ -106,19 +154,17 @@ bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* probl
             break;
         }
         if (k >= text.size() || text[k] < '0' || text[k] > '9') {
-            *problem = "a '%' at " + std::to_string(i) + " names no argument";
-            return false;
+            return Error() << "a '%' at " << i << " names no argument";
         }
         if (piece.what == Piece::kPlain) piece.what = Piece::kArg;
         piece.arg = static_cast<size_t>(text[k] - '0');
         if (piece.what == Piece::kPlural && piece.choices.size() != 2) {
-            *problem = "a %plural takes two choices";
-            return false;
+            return Error() << "a %plural takes two choices";
         }
-        pieces->push_back(piece);
+        pieces.push_back(piece);
         i = k + 1;
     }
-    return true;
+    return pieces;
 }
 
 }  // namespace
@@ -150,11 +196,10 @@ const std::vector<TextId>& allTexts() {
 }
 
 std::string formatWith(const char* format, const std::vector<DiagArg>& args) {
-    std::vector<Piece> pieces;
-    std::string problem;
-    if (!piecesOf(format, &pieces, &problem)) return "";
+    Result<std::vector<Piece>> pieces = piecesOf(format);
+    if (!pieces.ok()) return "";
     std::string out;
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : *pieces) {
         if (piece.what == Piece::kPlain) {
             out += piece.text;
             continue;
@@ -173,12 +218,10 @@ std::string formatWith(const char* format, const std::vector<DiagArg>& args) {
 }
 
 android::base::Result<void> formatFits(const char* format, const ArgSignature& signature) {
-    using android::base::Error;
-    std::vector<Piece> pieces;
-    std::string problem;
-    if (!piecesOf(format, &pieces, &problem)) return Error() << problem;
+    Result<std::vector<Piece>> pieces = piecesOf(format);
+    if (!pieces.ok()) return pieces.error();
     std::vector<bool> used(signature.count, false);
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : *pieces) {
         if (piece.what == Piece::kPlain) continue;
         if (piece.arg >= signature.count) {
             return Error() << "%" << piece.arg << " names an argument the row does not take";
@@ -204,41 +247,122 @@ std::string formatText(TextId id, const std::vector<DiagArg>& args) {
 }
 
 std::string flagOf(DiagId id) {
-    std::string flag = infoOf(id).id;
-    std::replace(flag.begin(), flag.end(), '_', '-');
-    return flag;
+    return dashed(infoOf(id).id);
 }
 
 std::optional<DiagId> diagnosticNamed(const std::string& name) {
+    const std::string flag = dashed(name);
     for (DiagId candidate : allDiagnostics()) {
-        if (flagOf(candidate) == name) return candidate;
+        if (flagOf(candidate) == flag) return candidate;
     }
     return std::nullopt;
 }
 
-void DiagnosticOptions::ignore(DiagId id) {
-    mSettings.push_back({id, Level::kIgnored});
+const std::vector<DiagGroup>& allGroups() {
+    static const std::vector<DiagGroup> kAll = [] {
+        static const GroupRow kGroupRows[] = {
+#define GROUP(NAME, WARNINGS, SUBGROUPS)                                \
+    {#NAME,                                                             \
+     [] {                                                               \
+         using namespace group_words; /* the IDs a row names bare */    \
+         return warnings WARNINGS;                                      \
+     }(),                                                               \
+     [] {                                                               \
+         using namespace group_words::groups; /* the groups it names */ \
+         return group_words::subgroups SUBGROUPS;                       \
+     }()},
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+        };
+        std::vector<DiagGroup> groups;
+        for (const GroupRow& row : kGroupRows) {
+            std::vector<bool> held(kCatalogueSize, false);
+            for (DiagId id : row.warnings) held[static_cast<size_t>(id)] = true;
+            // A subgroup stands above the group that holds it.
+            for (GroupId sub : row.subgroups) {
+                if (static_cast<size_t>(sub) >= groups.size()) continue;
+                for (DiagId id : groups[static_cast<size_t>(sub)].warnings) {
+                    held[static_cast<size_t>(id)] = true;
+                }
+            }
+            DiagGroup group{row.name, {}};
+            for (DiagId id : allDiagnostics()) {
+                if (held[static_cast<size_t>(id)]) group.warnings.push_back(id);
+            }
+            groups.push_back(std::move(group));
+        }
+        return groups;
+    }();
+    return kAll;
 }
 
-void DiagnosticOptions::keep(DiagId id) {
-    mSettings.push_back({id, Level::kWarning});
+const DiagGroup* groupNamed(const std::string& name) {
+    const std::string flag = dashed(name);
+    for (const DiagGroup& group : allGroups()) {
+        if (dashed(group.name) == flag) return &group;
+    }
+    return nullptr;
+}
+
+const LevelWords& wordsOf(Level level) {
+    // By Level: kIgnored has words only so that the table is total; the
+    // engine drops what is ignored before any form writes it.
+    static const LevelWords kWords[] = {
+            {"ignored", "none", 4},       // kIgnored
+            {"note", "note", 3},          // kNote
+            {"warning", "warning", 2},    // kWarning
+            {"error", "error", 1},        // kError
+            {"fatal error", "error", 1},  // kFatal
+    };
+    static_assert(sizeof kWords / sizeof kWords[0] == static_cast<size_t>(Level::kFatal) + 1,
+                  "one row of words for each level");
+    return kWords[static_cast<size_t>(level)];
+}
+
+DiagnosticOptions::DiagnosticOptions() {
+    for (DiagId id : allDiagnostics()) mMappings.push_back({infoOf(id).level, true, false});
+}
+
+void DiagnosticOptions::enable(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    mMappings[static_cast<size_t>(id)].enabled = true;
+}
+
+void DiagnosticOptions::ignore(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    mMappings[static_cast<size_t>(id)].enabled = false;
 }
 
 void DiagnosticOptions::promote(DiagId id) {
-    mSettings.push_back({id, Level::kError});
+    if (infoOf(id).level != Level::kWarning) return;
+    DiagnosticMapping& mapping = mMappings[static_cast<size_t>(id)];
+    mapping.enabled = true;
+    mapping.severity = Level::kError;
 }
 
-void DiagnosticOptions::promoteAllWarnings() {
-    mAllPromoted = true;
+void DiagnosticOptions::exemptFromErrors(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    DiagnosticMapping& mapping = mMappings[static_cast<size_t>(id)];
+    mapping.noWarningAsError = true;
+    // As clang: the later of -Werror=ID and -Wno-error=ID holds.
+    mapping.severity = Level::kWarning;
+}
+
+void DiagnosticOptions::promoteAllWarnings(bool promoted) {
+    mWarningsAsErrors = promoted;
+}
+
+const DiagnosticMapping& DiagnosticOptions::mappingOf(DiagId id) const {
+    return mMappings[static_cast<size_t>(id)];
 }
 
 Level DiagnosticOptions::levelOf(DiagId id) const {
-    Level level = infoOf(id).level;
-    if (level != Level::kWarning) return level;
-    for (auto setting = mSettings.rbegin(); setting != mSettings.rend(); ++setting) {
-        if (setting->id == id) return setting->level;
+    const DiagnosticMapping& mapping = mappingOf(id);
+    if (!mapping.enabled) return Level::kIgnored;
+    if (mapping.severity == Level::kWarning && mWarningsAsErrors && !mapping.noWarningAsError) {
+        return Level::kError;
     }
-    return mAllPromoted ? Level::kError : level;
+    return mapping.severity;
 }
 
 void DiagnosticOptions::applyTo(std::vector<Diagnostic>* diagnostics) const {
@@ -246,6 +370,11 @@ void DiagnosticOptions::applyTo(std::vector<Diagnostic>* diagnostics) const {
         diagnostic.level = levelOf(diagnostic.id);
         for (Diagnostic& note : diagnostic.notes) note.level = Level::kNote;
     }
+    diagnostics->erase(std::remove_if(diagnostics->begin(), diagnostics->end(),
+                                      [](const Diagnostic& diagnostic) {
+                                          return diagnostic.level == Level::kIgnored;
+                                      }),
+                       diagnostics->end());
 }
 
 }  // namespace vesk
