@@ -26,7 +26,9 @@ namespace {
 
 using vesk_test::FixCase;
 using vesk_test::kSizes;
-const auto file = vesk_test::fixCaseFile;
+std::string file(const std::string& body) {
+    return vesk_test::fixCaseFile(body);
+}
 
 using ToolRun = vesk_test::ProgramRun;
 

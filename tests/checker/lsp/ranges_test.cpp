@@ -128,7 +128,8 @@ size_t compare(const std::string& text, const std::string& label) {
         const vesk::Diagnostic& diagnostic = *diagnostics[i];
         const Json::Value& result = results[i];
         const std::string code = vesk::flagOf(diagnostic.id);
-        const std::string what = label + ": " + code;
+        std::string what = label;
+        what.append(": ").append(code);
         EXPECT_EQ(code, result["ruleId"].asString()) << what;
         expectSame(checked.rangeOf(diagnostic),
                    result["locations"][0]["physicalLocation"]["region"], text, what);

@@ -148,7 +148,7 @@ public:
         }
         if (mChunk == mChunks.size()) return 0;
         size_t n = std::min(size, mChunks[mChunk].size() - mAt);
-        memcpy(buffer, mChunks[mChunk].data() + mAt, n);
+        std::copy_n(mChunks[mChunk].data() + mAt, n, buffer);
         mAt += n;
         return static_cast<ssize_t>(n);
     }
