@@ -18,7 +18,7 @@ checker=$1
 cd "$2"
 work=$3
 rm -rf "$work" && mkdir -p "$work"
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need editors_test vim emacs python3
 
