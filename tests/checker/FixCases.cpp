@@ -81,6 +81,14 @@ std::vector<FixCase> trialFixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
                   " fpsRange=\"30,30\"/>\n"),
              0},
+            // A quote left out before the next attribute: that the value
+            // ends at the blank is a guess, for a value may hold one.
+            {"value_left_open_before_the_next_attribute",
+             file("<Package name=\"a supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             {"{2:17-2:17}:\"\\\"\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             0,
+             1},
             {"upper_case_declaration",
              "<?XML version=\"1.0\"?>\n" +
                      file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),

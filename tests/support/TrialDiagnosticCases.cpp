@@ -163,6 +163,19 @@ std::vector<DiagnosticCase> trialCases() {
              {},
              1,
              true},
+            // The commonest slip: a quote forgotten on one line. The value
+            // ends at the next one's opening quote, whose closing quote
+            // Expat stops at; the note stands where the value opened.
+            {"xml_value_left_open_before_an_empty_value",
+             caseFile("  <Package name=\"com.a supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
+                      " supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
+             {},
+             {std::string("2:47: ") + kInvalidToken,
+              "2:17: note: the value of 'name' opened here has no closing quote "
+              "[note-unclosed-value]"},
+             {},
+             1,
+             true},
             {"xml_upper_case_declaration",
              "<?XML version=\"1.0\"?>\n" + caseFile(casePackage("com.a")),
              {},
