@@ -89,6 +89,21 @@ std::vector<FixCase> trialFixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
              0,
              1},
+            // A byte-order mark typed twice: the second goes, before a
+            // declaration or without one.
+            {"doubled_byte_order_mark",
+             "\xef\xbb\xbf\xef\xbb\xbf" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             {"{1:1-1:4}:\"\""},
+             "\xef\xbb\xbf" + file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            {"doubled_byte_order_mark_before_the_declaration",
+             "\xef\xbb\xbf\xef\xbb\xbf<?xml version=\"1.0\"?>\n" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             {"{1:1-1:4}:\"\""},
+             "\xef\xbb\xbf<?xml version=\"1.0\"?>\n" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
             {"upper_case_declaration",
              "<?XML version=\"1.0\"?>\n" +
                      file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
