@@ -115,6 +115,16 @@ const std::vector<RenderCase>& renderCases() {
              "non-ASCII character; no package name does [name-character]\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},
+            // A no-break space shows as a plain one, so that the fault under
+            // the caret would be a blank that is no fault: by its code point.
+            {"a no-break space between attributes is shown by its code point",
+             "<Package name=\"a\"\xc2\xa0x=\"1\"/>\n",
+             diagnostic(DiagId::malformed_xml, 1, 18, 17, 2, {"not well-formed (invalid token)"}),
+             Level::kError, true, 160,
+             "p.xml:1:18: error: malformed XML: not well-formed (invalid token); nothing after it "
+             "is loaded [malformed-xml]\n"
+             "<Package name=\"a\"<U+00A0>x=\"1\"/>\n" +
+                     spaces(17) + "^~~~~~~~\n"},
             // The one table of characters that hide: a line separator, which
             // a terminal may break the line at, is escaped in the message and
             // shown by its code point in the source line alike.

@@ -112,11 +112,11 @@ Cell cellAt(const SourceBuffer& source, size_t i, size_t end, size_t column) {
         cell.shown = hexOf(static_cast<unsigned char>(bytes[i]), false);
     } else if (appearanceOf(c) == Appearance::kControl || c == '\\') {
         cell.shown = escaped(cell.shown);
-    } else if (appearanceOf(c) == Appearance::kInvisible ||
-               appearanceOf(c) == Appearance::kLineSeparator) {
-        // Nothing on screen, so that a pasted one at the end of a name would
-        // leave a caret under nothing: shown by code point instead, as GCC
-        // shows them in its unicode escape form.
+    } else if (appearanceOf(c) != Appearance::kPlain) {
+        // Nothing on screen, or a plain-looking space, so that a pasted one
+        // at the end of a name or between attributes would leave a caret
+        // under nothing to see: shown by code point instead, as GCC shows
+        // them in its unicode escape form.
         cell.shown = hexOf(c, true);
     } else if (within(c, kCombining)) {
         cell.width = 0;
