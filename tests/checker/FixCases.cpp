@@ -81,6 +81,29 @@ std::vector<FixCase> trialFixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes +
                   " fpsRange=\"30,30\"/>\n"),
              0},
+            // A quote left out before the next attribute: that the value
+            // ends at the blank is a guess, for a value may hold one.
+            {"value_left_open_before_the_next_attribute",
+             file("<Package name=\"a supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             {"{2:17-2:17}:\"\\\"\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"\"" + sizes + " fpsRange=\"\"/>\n"),
+             0,
+             1},
+            // A byte-order mark typed twice: the second goes, before a
+            // declaration or without one.
+            {"doubled_byte_order_mark",
+             "\xef\xbb\xbf\xef\xbb\xbf" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             {"{1:1-1:4}:\"\""},
+             "\xef\xbb\xbf" + file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
+            {"doubled_byte_order_mark_before_the_declaration",
+             "\xef\xbb\xbf\xef\xbb\xbf<?xml version=\"1.0\"?>\n" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             {"{1:1-1:4}:\"\""},
+             "\xef\xbb\xbf<?xml version=\"1.0\"?>\n" +
+                     file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),
+             0},
             {"upper_case_declaration",
              "<?XML version=\"1.0\"?>\n" +
                      file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"),

@@ -225,6 +225,16 @@ TEST(Help, AnUnknownIdGetsTheNearestOnes) {
             {"-Wself-pairing", 0, "self-pairing (warning, -Wself-pairing; "},
             {"duplicate_name", 0, "duplicate-name (error; the device test fails on it)\n"},
             {"-Wsize_list", 0, "size-list (warning, -Wsize-list; "},
+            // Pasted from a diagnostic line, brackets and all, or typed in
+            // another case: IDs are lower case.
+            {"[-Wsize-list]", 0, "size-list (warning, -Wsize-list; "},
+            {"[-Werror,-Wsize-list]", 0, "size-list (warning, -Wsize-list; "},
+            {"[note-unclosed-value]", 0, "note-unclosed-value (note)\n"},
+            {"DUPLICATE-NAME", 0, "duplicate-name (error; the device test fails on it)\n"},
+            {"-WSize-List", 0, "size-list (warning, -Wsize-list; "},
+            {"[duplicat-name]", 2,
+             "vesk-camprofiles-check: no diagnostic is called '[duplicat-name]'; did you mean "
+             "duplicate-name?\n"},
             {"duplicat-name", 2,
              "vesk-camprofiles-check: no diagnostic is called 'duplicat-name'; did you mean "
              "duplicate-name?\n"},

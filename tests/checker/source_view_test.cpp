@@ -115,6 +115,16 @@ const std::vector<RenderCase>& renderCases() {
              "non-ASCII character; no package name does [name-character]\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},
+            // A no-break space shows as a plain one, so that the fault under
+            // the caret would be a blank that is no fault: by its code point.
+            {"a no-break space between attributes is shown by its code point",
+             "<Package name=\"a\"\xc2\xa0x=\"1\"/>\n",
+             diagnostic(DiagId::malformed_xml, 1, 18, 17, 2, {"not well-formed (invalid token)"}),
+             Level::kError, true, 160,
+             "p.xml:1:18: error: malformed XML: not well-formed (invalid token); nothing after it "
+             "is loaded [malformed-xml]\n"
+             "<Package name=\"a\"<U+00A0>x=\"1\"/>\n" +
+                     spaces(17) + "^~~~~~~~\n"},
             // The one table of characters that hide: a line separator, which
             // a terminal may break the line at, is escaped in the message and
             // shown by its code point in the source line alike.
@@ -126,6 +136,19 @@ const std::vector<RenderCase>& renderCases() {
              "non-ASCII character; no package name does [name-character]\n"
              "<Package name=\"a<U+2028>\"/>\n" +
                      spaces(15) + "^~~~~~~~~\n"},
+            // No mark on the declaration's line can show lines above it
+            // going: the edit is said in words, at its place.
+            {"a fix of the lines above is said in words",
+             "\n\n<?xml version=\"1.0\"?>\n<CamProfiles/>\n",
+             diagnostic(DiagId::malformed_xml, 3, 1, 2, 0,
+                        {"XML or text declaration not at start of entity"},
+                        {FixIt::deletion(0, 2)}),
+             Level::kError, true, 160,
+             "p.xml:3:1: error: malformed XML: XML or text declaration not at start of entity; "
+             "nothing after it is loaded [malformed-xml]\n"
+             "<?xml version=\"1.0\"?>\n"
+             "^\n"
+             "fix-it at 1:1-3:1: remove '\\n\\n'\n"},
             {"a CRLF line is shown without its CR", "<A b=\"1\"/>\r\n<B/>\r\n",
              diagnostic(DiagId::extra_attribute, 1, 4, 3, 5, {"b"}), Level::kWarning, true, 160,
              "p.xml:1:4: warning: attribute 'b' after the required ones is ignored "

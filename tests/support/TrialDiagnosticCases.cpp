@@ -163,6 +163,41 @@ std::vector<DiagnosticCase> trialCases() {
              {},
              1,
              true},
+            // Names that print alike: the lookup names the record and the
+            // character, in the file's name or in the one asked for.
+            {"lookup_of_a_name_with_a_lookalike",
+             caseFile(casePackage("com.wh\xd0\xb0tsapp")),
+             {"--lookup", "com.whatsapp"},
+             {"2:12: error: name 'com.wh\xd0\xb0tsapp' holds U+0430, a blank, control or "
+              "non-ASCII character; no package name does [name-character]",
+              "2:24: note: 'com.wh\xd0\xb0tsapp' holds U+0430, which only looks like the Latin "
+              "letter 'a' [note-lookalike]"},
+             {"2:12: note: lookup com.whatsapp: the Package here has name 'com.wh\xd0\xb0tsapp'; "
+              "the file's holds U+0430, which only looks like 'a' [note-lookup-lookalike]"},
+             1,
+             true},
+            {"lookup_asking_with_a_lookalike",
+             caseFile("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b\"/>\n"),
+             {"--evicted", "com.\xd0\xb0"},
+             {},
+             {"2:19: note: evicted com.\xd0\xb0: the EvictedPackage here has comingname 'com.a'; "
+              "the name asked for holds U+0430, which only looks like 'a' "
+              "[note-lookup-lookalike]"},
+             0,
+             false},
+            // The commonest slip: a quote forgotten on one line. The value
+            // ends at the next one's opening quote, whose closing quote
+            // Expat stops at; the note stands where the value opened.
+            {"xml_value_left_open_before_an_empty_value",
+             caseFile("  <Package name=\"com.a supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
+                      " supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
+             {},
+             {std::string("2:47: ") + kInvalidToken,
+              "2:17: note: the value of 'name' opened here has no closing quote "
+              "[note-unclosed-value]"},
+             {},
+             1,
+             true},
             {"xml_upper_case_declaration",
              "<?XML version=\"1.0\"?>\n" + caseFile(casePackage("com.a")),
              {},

@@ -205,6 +205,18 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              1,
              true},
+            // Doubled before the declaration, the second mark is as stray:
+            // the declaration stands where it should, after the first.
+            {"xml_second_byte_order_mark_before_the_declaration",
+             "\xef\xbb\xbf\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CamProfiles/>\n",
+             {},
+             {"1:1: error: malformed XML: not well-formed (invalid token); nothing after it is "
+              "loaded [malformed-xml]",
+              "1:1: note: a byte-order mark (U+FEFF) may stand only at the very start of the "
+              "file [note-stray-byte-order-mark]"},
+             {},
+             1,
+             true},
             {"xml_second_byte_order_mark",
              "\xef\xbb\xbf\xef\xbb\xbf<CamProfiles/>\n",
              {},

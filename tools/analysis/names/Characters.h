@@ -38,7 +38,8 @@ bool isPackageNameCharacter(uint32_t codePoint);
 
 // How a character shows where the file's text is printed. The one table of
 // characters that hide: messages escape every one that is not plain, the
-// source view shows the invisible ones by code point, a SARIF log escapes
+// source view shows by code point those that are neither plain nor a
+// control (which it escapes as messages do), a SARIF log escapes
 // controls and line separators, and a fix trims what a paste leaves.
 enum class Appearance {
     kPlain,

@@ -29,6 +29,28 @@ std::string comparable(const std::string& name) {
     return kept;
 }
 
+// The name as an eye reads it: letter case set aside, and each character
+// that only looks like an ASCII one read as that one (a Cyrillic 'а' as
+// 'a'); what no package name holds and looks like nothing is still set
+// aside.
+std::string asRead(const std::string& name) {
+    std::string kept;
+    for (uint32_t point : codePoints(name)) {
+        char c = isNameCharacter(point) ? static_cast<char>(point) : asciiLookalike(point);
+        if (c == 0) continue;
+        kept += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return kept;
+}
+
+// The first character of name that only looks like an ASCII one, or 0.
+uint32_t firstLookalike(const std::string& name) {
+    for (uint32_t point : codePoints(name)) {
+        if (!isNameCharacter(point) && asciiLookalike(point) != 0) return point;
+    }
+    return 0;
+}
+
 // The key attribute of an element, by its name in any case.
 const ScannedAttribute* keyOf(const ScannedElement& element, const char* key) {
     for (const ScannedAttribute& attribute : element.attributes) {
@@ -75,6 +97,7 @@ std::optional<Diagnostic> whyNotFound(const Analysis& analysis, const std::strin
                               : format::kPackageAttributes[format::kName];
     const char* wantedElement = elementNameOf(wanted);
     const std::string looked = comparable(name);
+    const std::string read = asRead(name);
     for (const JoinedElement& joined : analysis.join.elements) {
         const ScannedElement& element = *joined.element;
         const char* meant = meantAsProfileElement(element);
@@ -97,8 +120,17 @@ std::optional<Diagnostic> whyNotFound(const Analysis& analysis, const std::strin
             }
             continue;
         }
-        if (!joined.isRecord() || looked.empty() || comparable(attribute->value) != looked) {
-            continue;
+        if (!joined.isRecord() || looked.empty()) continue;
+        if (comparable(attribute->value) != looked) {
+            // The two print alike: only the code point tells them apart.
+            if (asRead(attribute->value) != read) continue;
+            const uint32_t asked = firstLookalike(name);
+            const uint32_t point = asked != 0 ? asked : firstLookalike(attribute->value);
+            if (point == 0) continue;
+            return diagnosticAt<DiagId::note_lookup_lookalike>(
+                    attribute->at, 0, evicted, name, element.name, attribute->name,
+                    attribute->value, asked != 0 ? 0 : 1, point,
+                    std::string(1, asciiLookalike(point)));
         }
         // Kept with another name than the one asked for, and only by what
         // an eye skips: letter case, a blank, an invisible character, in

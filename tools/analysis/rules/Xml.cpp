@@ -165,7 +165,8 @@ bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length
 // A value whose closing quote is missing runs on: to a '<', which no value
 // may hold, or to the end of the file; or it takes in the next attribute's
 // name and '=' and ends at that one's opening quote, and the error comes
-// right after it.
+// right after it, at whatever that one holds: a digit, or its closing quote
+// when it is empty (name="com.a size="" ...), which is no less the fault.
 bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* error) {
     const std::string& bytes = scan.bytes();
     const size_t start = site.open;
@@ -174,16 +175,16 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
     if (!tagValues(bytes, start, errorOffset, &values) || values.empty()) return false;
     const TagValue& value = values.back();
     size_t end = errorOffset;
+    // Where the value most likely meant to end: before the blank that
+    // precedes the name it took in.
+    size_t closeAt = kNoOffset;
     if (value.close == kNoOffset) {
         if (errorOffset < bytes.size() && bytes[errorOffset] != '<') return false;
         // A '<' in a value that its quote closes further on is no quote
         // left out.
         if (errorOffset < bytes.size() && lessThanInValue(scan, site, value, error)) return true;
     } else {
-        if (value.close + 1 != errorOffset || errorOffset >= bytes.size() ||
-            !isNameByte(bytes[errorOffset])) {
-            return false;
-        }
+        if (value.close + 1 != errorOffset || errorOffset >= bytes.size()) return false;
         // "...maps\n    supportedPreviewSizes=" before the quote.
         size_t i = value.close;
         while (i > value.open + 1 && isBlank(bytes[i - 1])) i--;
@@ -194,6 +195,8 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
         while (i > value.open + 1 && isNameByte(bytes[i - 1])) i--;
         if (i == nameEnd || i == value.open + 1 || !isBlank(bytes[i - 1])) return false;
         end = i;
+        while (i > value.open + 1 && isBlank(bytes[i - 1])) i--;
+        closeAt = i;
     }
     if (value.nameBegin == kNoOffset) return false;
     const std::string name = bytes.substr(value.nameBegin, value.nameEnd - value.nameBegin);
@@ -203,6 +206,11 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
         error->fixes.push_back(Fix::safe({FixIt::replacement(typed, typed + length,
                                                              std::string(1, bytes[value.open]))})
                                        .shownWithNote(error->notes.size()));
+    } else if (closeAt != kNoOffset) {
+        // A guess: the value may have been meant to hold a blank and more.
+        error->fixes.push_back(
+                Fix::unsafe({FixIt::insertion(closeAt, std::string(1, bytes[value.open]))})
+                        .shownWithNote(error->notes.size()));
     }
     error->notes.push_back(
             diagnosticAt<DiagId::note_unclosed_value>(scan.locate(value.open), 1, name));
@@ -333,6 +341,26 @@ void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* err
     error->notes.push_back(std::move(note));
 }
 
+// A byte-order mark where Expat takes none: stray, declaration after it or
+// not (a mark typed twice, a comment before it), and it goes; only after
+// nothing but blanks is it the start the declaration was meant to have, so
+// that the blanks are the fault.
+void strayByteOrderMark(const ProfileScan& scan, size_t offset, Diagnostic* error) {
+    const std::string& bytes = scan.bytes();
+    const bool afterBlanks = std::all_of(
+            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank);
+    error->length = 3;
+    if (afterBlanks && bytes.compare(offset + 3, 5, "<?xml") == 0) {
+        error->notes.push_back(diagnosticAt<DiagId::note_declaration_not_first>(error->at, 3));
+        return;
+    }
+    if (scan.readable()) {
+        error->fixes.push_back(Fix::safe({FixIt::deletion(offset, offset + 3)})
+                                       .shownWithNote(error->notes.size()));
+    }
+    error->notes.push_back(diagnosticAt<DiagId::note_stray_byte_order_mark>(error->at, 3));
+}
+
 // The encoding the declaration names. Expat stops before it reports an
 // encoding it cannot read, so the declaration is read here, zero bytes of
 // UTF-16 set aside.
@@ -376,12 +404,7 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
                 break;
             }
             if (byteOrderMarkAt(scan.bytes(), offset) == ByteOrderMark::kUtf8) {
-                const bool declarationFollows = scan.bytes().compare(offset + 3, 5, "<?xml") == 0;
-                error.length = 3;
-                error.notes.push_back(
-                        declarationFollows
-                                ? diagnosticAt<DiagId::note_declaration_not_first>(error.at, 3)
-                                : diagnosticAt<DiagId::note_stray_byte_order_mark>(error.at, 3));
+                strayByteOrderMark(scan, offset, &error);
                 break;
             }
             (void)invalidCharacter(scan, site, &error);

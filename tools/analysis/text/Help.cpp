@@ -150,11 +150,19 @@ std::string renderedHelp(DiagId id, bool markdown) {
     return out;
 }
 
-// An ID as a line ends in it, "[-Werror,-Wsize-list]" too, is taken.
+// An ID as a line ends in it, "[-Werror,-Wsize-list]" too, is taken: what
+// a user pastes from a diagnostic line holds its brackets, and one typed
+// from memory may be in another case than the IDs' lower one.
 std::string normalName(std::string name) {
+    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+        name = name.substr(1, name.size() - 2);
+    }
     if (name.rfind("-Werror,", 0) == 0) name = name.substr(strlen("-Werror,"));
     if (name.rfind("-W", 0) == 0) name = name.substr(2);
     std::replace(name.begin(), name.end(), '_', '-');
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return name;
 }
 

@@ -26,7 +26,8 @@ std::string explanationOf(DiagId id);
 
 // The diagnostic an --explain argument names: its name as a log and -W
 // give it ("self-pairing", "-Wself-pairing") or as the catalogue writes it
-// ("self_pairing"). False when there is none.
+// ("self_pairing"), in any letter case, and as a line ends in it, brackets
+// and all ("[-Wself-pairing]"). False when there is none.
 std::optional<DiagId> diagnosticAsked(const std::string& asked);
 // For an argument that names none: the diagnostics nearest to it, else
 // those whose names hold it.

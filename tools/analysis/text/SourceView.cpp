@@ -17,6 +17,7 @@
 #include "names/Characters.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
+#include "rules/Fix.h"
 
 using android::base::StringPrintf;
 
@@ -112,11 +113,11 @@ Cell cellAt(const SourceBuffer& source, size_t i, size_t end, size_t column) {
         cell.shown = hexOf(static_cast<unsigned char>(bytes[i]), false);
     } else if (appearanceOf(c) == Appearance::kControl || c == '\\') {
         cell.shown = escaped(cell.shown);
-    } else if (appearanceOf(c) == Appearance::kInvisible ||
-               appearanceOf(c) == Appearance::kLineSeparator) {
-        // Nothing on screen, so that a pasted one at the end of a name would
-        // leave a caret under nothing: shown by code point instead, as GCC
-        // shows them in its unicode escape form.
+    } else if (appearanceOf(c) != Appearance::kPlain) {
+        // Nothing on screen, or a plain-looking space, so that a pasted one
+        // at the end of a name or between attributes would leave a caret
+        // under nothing to see: shown by code point instead, as GCC shows
+        // them in its unicode escape form.
         cell.shown = hexOf(c, true);
     } else if (within(c, kCombining)) {
         cell.width = 0;
@@ -254,10 +255,28 @@ std::string excerptOf(const DiagnosticRanges& ranges, const SourceBuffer& source
     mark(&marks, caret, caret + 1, '^');
     mark(&marks, caret + 1, rangeEnd, '~');
     std::string hints;
+    std::string elsewhere;                // the edits that start on no part of this line
     size_t unsafeAt = std::string::npos;  // where the first hint of an unsafe fix stands
+    const size_t indent = caret >= first ? caret - first : 0;
     for (const ShownFixIt& shownEdit : ranges.fixIts) {
         const FixIt& fixit = *shownEdit.edit;
-        if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin) {
+        if (fixit.end < fixit.begin || fixit.end > source.size()) continue;
+        if (fixit.begin < line.start || fixit.begin > line.contentEnd) {
+            // Blank lines before the declaration go from lines above the
+            // fault's: no mark on this line could show them, so the edit is
+            // said in the words every form gives it, with its place.
+            if (!source.readable()) continue;
+            const SourceLocation from = source.locate(fixit.begin);
+            const SourceLocation to = source.locate(fixit.end);
+            elsewhere += std::string(indent, ' ') +
+                         textOf<TextId::edit_elsewhere>(
+                                 std::to_string(from.line) + ":" + std::to_string(from.column),
+                                 std::to_string(to.line) + ":" + std::to_string(to.column)) +
+                         " " + describedEdits({fixit}, source.bytes()) + "\n";
+            if (shownEdit.applicability == Applicability::kUnsafe &&
+                unsafeAt == std::string::npos) {
+                unsafeAt = indent;
+            }
             continue;
         }
         // An edit that runs on to later lines (attributes put in order
@@ -281,6 +300,7 @@ std::string excerptOf(const DiagnosticRanges& ranges, const SourceBuffer& source
 
     std::string out = shown + "\n" + painted(marks, kGreen, options.color) + "\n";
     if (!hints.empty()) out += painted(hints, kPlainGreen, options.color) + "\n";
+    out += elsewhere;
     // A guess is said to be one where it is shown, as --fix leaves it.
     if (unsafeAt != std::string::npos) {
         out += std::string(unsafeAt, ' ') + textOf<TextId::unsafe_fix_hint>() + "\n";
