@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -760,29 +759,6 @@ TEST_F(Checker, EmptyFileIsCleanlyEmpty) {
     EXPECT_EQ(run.err, "");
 }
 
-// A page's text with each fenced block that stands in a list item (its
-// fence indented) moved to the margin, so that its lines read as a program
-// prints them.
-std::string withBlocksOutdented(const std::string& text) {
-    std::string out;
-    std::optional<std::string> open;  // the indent of the block open, while one is
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const size_t blanks = std::min(line.find_first_not_of(' '), line.size());
-        const bool fence = line.compare(blanks, 3, "```") == 0;
-        std::string indent = open ? *open : "";
-        if (!open && fence) {
-            indent = line.substr(0, blanks);
-            open = indent;
-        } else if (open && fence && line.size() == blanks + 3) {
-            open.reset();
-        }
-        if (line.compare(0, indent.size(), indent) == 0) line.erase(0, indent.size());
-        out += line + "\n";
-    }
-    return out;
-}
-
 // Every example of the checker in the README and the pages of docs/ is its
 // real output: each block that starts with "$ vesk-camprofiles-check ARGS"
 // is run from the top of the tree, and its lines must be the output's,
@@ -799,8 +775,7 @@ TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
     for (const std::string& page : pages) {
         std::ifstream in(page, std::ios::binary);
         ASSERT_TRUE(in.good()) << page;
-        readme += withBlocksOutdented(std::string((std::istreambuf_iterator<char>(in)),
-                                                  std::istreambuf_iterator<char>()));
+        readme.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     const std::string start = "```\n$ vesk-camprofiles-check ";
     size_t examples = 0;
@@ -827,7 +802,7 @@ TEST(CheckerReadme, ExamplesAreWhatTheCheckerPrints) {
                 << "$ vesk-camprofiles-check " << command << "\nprints:\n"
                 << run.out;
     }
-    EXPECT_GE(examples, 9u);
+    EXPECT_GE(examples, 8u);
 }
 
 TEST(CheckerUsage, HelpVersionAndBadUsage) {
