@@ -104,7 +104,10 @@ void takenBy(void* parserArg) {
 
 // Malformed XML stands in no construct that Expat, reading the input in one
 // piece, took whole before its error; and on the error's line or before it,
-// but for an undefined entity in the start tag Expat names.
+// but for an undefined entity in the start tag Expat names. A construct that
+// ends at or after the error was not taken before it: Expat may report its
+// error inside character data it has already handed over, as it does for a
+// carriage return at the end of the input, whose line end it cannot know.
 void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysis) {
     const vesk::ProfileScan& scan = analysis.scan;
     if (!scan.malformed || !scan.source.readable()) return;
@@ -130,8 +133,10 @@ void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysi
         if (diagnostic.id != vesk::DiagId::malformed_xml) continue;
         const size_t at = diagnostic.at.offset;
         if (at == vesk::kNoOffset) continue;
-        for (const auto& span : taken) check(at < span.first || at >= span.second);
         const size_t expat = scan.errorAt.offset;
+        for (const auto& span : taken) {
+            if (span.second <= expat) check(at < span.first || at >= span.second);
+        }
         if (scan.errorCode == XML_ERROR_UNDEFINED_ENTITY && expat < input.size() &&
             input[expat] == '<') {
             check(at >= expat);

@@ -89,7 +89,7 @@ TEST(Join, ADisagreementIsAFatalErrorNeverARejection) {
         EXPECT_EQ(vesk::exitStatusOf(analysis->report.diagnostics), 2);
         EXPECT_EQ(vesk::diagnosticLines(fatal, "f", {})[0],
                   "f:2:1: fatal error: internal error: the analysis and the library disagree: " +
-                          c.mismatch);
+                          c.mismatch + " [analysis-mismatch]");
     }
 }
 
@@ -251,6 +251,51 @@ TEST(Catalogue, EveryRowsFormatTakesTheArgumentsItsRowNames) {
                   std::string::npos)
                 << position;
     }
+}
+
+// -Wall is every warning, as the help says, and -Wextra holds -Wall; a group
+// holds only warnings and takes no diagnostic's name, so that -WID names
+// one thing.
+TEST(Catalogue, GroupsHoldWarningsAndAllHoldsEveryOne) {
+    std::vector<vesk::DiagId> warnings;
+    for (vesk::DiagId id : vesk::allDiagnostics()) {
+        if (vesk::infoOf(id).level == vesk::Level::kWarning) warnings.push_back(id);
+    }
+    ASSERT_NE(vesk::groupNamed("all"), nullptr);
+    ASSERT_NE(vesk::groupNamed("extra"), nullptr);
+    EXPECT_EQ(vesk::groupNamed("all")->warnings, warnings);
+    EXPECT_EQ(vesk::groupNamed("extra")->warnings, warnings);
+    for (const vesk::DiagGroup& group : vesk::allGroups()) {
+        EXPECT_FALSE(vesk::diagnosticNamed(group.name).has_value()) << group.name;
+        EXPECT_FALSE(group.warnings.empty()) << group.name;
+        for (vesk::DiagId id : group.warnings) {
+            EXPECT_EQ(vesk::infoOf(id).level, vesk::Level::kWarning)
+                    << group.name << " holds " << vesk::flagOf(id);
+        }
+    }
+    EXPECT_EQ(vesk::diagnosticNamed("size_list"), vesk::DiagId::size_list);
+    EXPECT_EQ(vesk::diagnosticNamed("size-list"), vesk::DiagId::size_list);
+}
+
+// Each bit of a mapping stands apart: -Wno-error=ID neither turns ID on nor
+// keeps -Werror from the others, and -Werror=ID, turning it on, leaves
+// -Wno-error=ID's bit as it was, for -Werror to meet later.
+TEST(Catalogue, AMappingsBitsStandApart) {
+    vesk::DiagnosticOptions options;
+    options.ignore(vesk::DiagId::size_list);
+    options.exemptFromErrors(vesk::DiagId::size_list);
+    options.promoteAllWarnings();
+    EXPECT_EQ(options.levelOf(vesk::DiagId::size_list), vesk::Level::kIgnored);
+    EXPECT_EQ(options.levelOf(vesk::DiagId::self_pairing), vesk::Level::kError);
+    options.enable(vesk::DiagId::size_list);
+    EXPECT_EQ(options.levelOf(vesk::DiagId::size_list), vesk::Level::kWarning);
+    const vesk::DiagnosticMapping& mapping = options.mappingOf(vesk::DiagId::size_list);
+    EXPECT_TRUE(mapping.enabled);
+    EXPECT_TRUE(mapping.noWarningAsError);
+    EXPECT_EQ(mapping.severity, vesk::Level::kWarning);
+    // An error keeps its level whatever is asked of it.
+    options.ignore(vesk::DiagId::duplicate_name);
+    EXPECT_EQ(options.levelOf(vesk::DiagId::duplicate_name), vesk::Level::kError);
 }
 
 // The analysis fuzzer starts from the checker's table of cases; its seed

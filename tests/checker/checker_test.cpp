@@ -95,9 +95,10 @@ TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
                       "[com.example.qrreader]\n"
                       "evicted com.example.qrreader: not found\n");
     // A name that differs only in letter case is said to be one.
-    EXPECT_EQ(run.err, std::string(VESK_SAMPLE_PATH) +
-                               ":49:14: note: lookup com.Example.qrreader: the Package here has "
-                               "name 'com.example.qrreader', in another case\n");
+    EXPECT_EQ(run.err,
+              std::string(VESK_SAMPLE_PATH) +
+                      ":49:14: note: lookup com.Example.qrreader: the Package here has "
+                      "name 'com.example.qrreader', in another case [note-lookup-other-case]\n");
 }
 
 // The sample opens with a long comment that shows elements, quotes and all,
@@ -120,9 +121,9 @@ TEST_F(Checker, FindsARawAmpersandInTheSampleWhereItStands) {
               path + ": 3 Package elements, 3 records; 0 EvictedPackage elements, 0 records\n");
     EXPECT_EQ(run.err,
               prefixed(path, {place + ": error: malformed XML: not well-formed (invalid "
-                                      "token); nothing after it is loaded",
+                                      "token); nothing after it is loaded [malformed-xml]",
                               place + ": note: this '&' starts no entity; write '&amp;' for "
-                                      "the character"}));
+                                      "the character [note-raw-ampersand]"}));
 }
 
 TEST_F(Checker, PrintsTheLibraryLinesInLogcatFormatOnStandardError) {
@@ -228,12 +229,13 @@ TEST_F(Checker, ReportsEveryRejectedElementWithItsCounts) {
                         "3:73: warning: supportedPictureSizes 'c' is not a comma-separated list "
                         "of WIDTHxHEIGHT with positive numbers [-Wsize-list]",
                         "3:99: error: rejected Package: [createPackageProfiles] unknown Package "
-                        "fpsRange[60,60] is not support",
+                        "fpsRange[60,60] is not support [rejected-element]",
                         "3:99: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
-                        "20,20 24,24 5,30 30,30, not '60,60'",
+                        "20,20 24,24 5,30 30,30, not '60,60' [note-fps-range]",
                         "6:17: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
-                        "unknown Package atts[0]:stillname atts[2]:comingname",
-                        "6:17: note: the first attribute must be 'comingname', not 'stillname'"}));
+                        "unknown Package atts[0]:stillname atts[2]:comingname [rejected-element]",
+                        "6:17: note: the first attribute must be 'comingname', not 'stillname' "
+                        "[note-wrong-attribute]"}));
 }
 
 TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
@@ -246,10 +248,11 @@ TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
                      "lookup com.b: not found\n");
     EXPECT_EQ(run.err,
               prefixed(path, {"3:5: error: malformed XML: mismatched tag; nothing after it is "
-                              "loaded",
-                              "1:1: note: element 'CamProfiles' opened here is not closed",
+                              "loaded [malformed-xml]",
+                              "1:1: note: element 'CamProfiles' opened here is not closed "
+                              "[note-unclosed-element]",
                               "3:5: note: lookup com.b: loading stopped at this malformed XML, "
-                              "before the end of the file"}));
+                              "before the end of the file [note-lookup-stopped]"}));
 
     // A mismatch, or an end with the root still open, at the very end
     // hides nothing.
@@ -260,16 +263,17 @@ TEST_F(Checker, MalformedXmlStopsTheLoadAndLookupsSaySoOnlyWhenMoreFollows) {
     const std::string opened = "<CamProfiles>\n" + vesk_test::packageElement("com.a");
     for (const AtTheEnd& end :
          {AtTheEnd{opened + "</CamProfile>\n",
-                   "3:3: error: malformed XML: mismatched tag; nothing after it is loaded"},
+                   "3:3: error: malformed XML: mismatched tag; nothing after it is loaded "
+                   "[malformed-xml]"},
           AtTheEnd{opened,
                    "3:1: error: malformed XML: no element found; nothing after it is "
-                   "loaded"}}) {
+                   "loaded [malformed-xml]"}}) {
         path = write(end.content);
         run = check({path, "--quiet", "--lookup", "com.b"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err,
-                  prefixed(path, {end.error,
-                                  "1:1: note: element 'CamProfiles' opened here is not closed"}));
+        EXPECT_EQ(run.err, prefixed(path, {end.error,
+                                           "1:1: note: element 'CamProfiles' opened here is not "
+                                           "closed [note-unclosed-element]"}));
     }
 }
 
@@ -291,7 +295,7 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
     EXPECT_EQ(run.err.substr(second, run.err.find('\n', second) - second),
               path + ":3:23: error: rejected Package: [createPackageProfiles] unknown Package "
                      "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
-                     "atts[6]:supportedPictureSizes atts[8]:fpsRange");
+                     "atts[6]:supportedPictureSizes atts[8]:fpsRange [rejected-element]");
 
     path =
             write("<CamProfiles>\r\n<EvictedPackage\r\n   comingname=\"a\" stillname=\"a\"/>\r\n"
@@ -416,14 +420,76 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
     }
 }
 
+// The exit status of a command line as compilers teach people to write it:
+// the later of -WID and -Wno-ID holds, -Wno-error=ID holds whatever its
+// order, -Werror=ID turns ID on, and a group names each of its warnings.
+TEST_F(Checker, LevelOptionsExitAsCompilersDo) {
+    const std::string sizes = write(
+            vesk_test::profileDocument(vesk_test::packageElement("com.a", "640x480, 320x240")),
+            "sizes.xml");
+    const std::string clean =
+            write(vesk_test::profileDocument(vesk_test::packageElement("com.a")), "clean.xml");
+    // An error, which no -W option changes.
+    const std::string twice = write(vesk_test::profileDocument(vesk_test::packageElement("com.a") +
+                                                               vesk_test::packageElement("com.a")),
+                                    "twice.xml");
+    const struct {
+        std::vector<std::string> line;
+        int sizes, clean, twice;
+    } kLines[] = {
+            {{}, 0, 0, 1},
+            {{"-Werror"}, 1, 0, 1},
+            {{"--strict"}, 1, 0, 1},
+            {{"-Wall", "-Werror"}, 1, 0, 1},
+            {{"-Werror", "-Wall"}, 1, 0, 1},
+            {{"--strict", "-Wall"}, 1, 0, 1},
+            {{"-Wextra", "-Werror"}, 1, 0, 1},
+            {{"-Werror", "-Wsize-list"}, 1, 0, 1},
+            {{"-Wsize-list", "-Werror"}, 1, 0, 1},
+            {{"-Wsize_list", "-Werror"}, 1, 0, 1},
+            {{"-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror=all"}, 1, 0, 1},
+            {{"-Werror=self-pairing"}, 0, 0, 1},
+            // The later of -WID and -Wno-ID holds; -Werror=ID turns it on.
+            {{"-Wno-size-list", "-Werror"}, 0, 0, 1},
+            {{"-Werror", "-Wno-size-list"}, 0, 0, 1},
+            {{"-Wno-size-list", "-Wsize-list", "-Werror"}, 1, 0, 1},
+            {{"-Wno-size-list", "-Wall", "-Werror"}, 1, 0, 1},
+            {{"-Wall", "-Wno-size-list", "-Werror"}, 0, 0, 1},
+            {{"-Wno-all", "-Werror"}, 0, 0, 1},
+            {{"-Wno-all", "-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror=size-list", "-Wno-size-list"}, 0, 0, 1},
+            {{"-Werror=size-list", "-Wsize-list"}, 1, 0, 1},
+            // -Wno-error=ID holds before -Werror and after; between it and
+            // -Werror=ID the later holds.
+            {{"-Wno-error=size-list", "-Werror"}, 0, 0, 1},
+            {{"-Werror", "-Wno-error=size-list"}, 0, 0, 1},
+            {{"--strict", "-Wno-error=all"}, 0, 0, 1},
+            {{"-Werror=size-list", "-Wno-error=size-list"}, 0, 0, 1},
+            {{"-Wno-error=size-list", "-Werror=size-list"}, 1, 0, 1},
+            {{"-Werror", "-Wno-error"}, 0, 0, 1},
+            {{"-Wno-error", "-Werror"}, 1, 0, 1},
+    };
+    for (const auto& l : kLines) {
+        for (const auto& file : {std::make_pair(sizes, l.sizes), std::make_pair(clean, l.clean),
+                                 std::make_pair(twice, l.twice)}) {
+            std::vector<std::string> args = l.line;
+            args.insert(args.end(), {"-q", file.first});
+            EXPECT_EQ(check(args).status, file.second)
+                    << ::testing::PrintToString(args) << " on " << file.first;
+        }
+    }
+}
+
 // A lookup that holds a blank or a control character is told so, not
 // taken for a slip of case.
 TEST_F(Checker, ALookupWithABlankIsToldSo) {
     std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("new.cam")));
     ToolRun run = check({"-q", path, "--lookup", " new.cam"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find(path + ":3:10: note: lookup  new.cam: the name asked for holds U+0020; "
-                                  "the Package here has name 'new.cam'\n"),
+    EXPECT_NE(run.err.find(path +
+                           ":3:10: note: lookup  new.cam: the name asked for holds U+0020; "
+                           "the Package here has name 'new.cam' [note-lookup-asked-foreign]\n"),
               std::string::npos)
             << run.err;
 }
@@ -663,13 +729,15 @@ TEST_F(Checker, SeveralFilesReportEachAndExitWithTheWorst) {
               "<stdin>:3:32: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n" +
                       rejected +
                       ":3:1: error: rejected Package: [createPackageProfiles] unknown Package "
-                      "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)\n" +
+                      "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null) "
+                      "[rejected-element]\n" +
                       rejected +
                       ":3:1: note: missing attributes 'supportedPreviewSizes', "
-                      "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange'\n" +
+                      "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange' "
+                      "[note-missing-attributes]\n" +
                       rejected +
                       ":3:1: note: lookup com.a: the Package with this name was "
-                      "rejected\n");
+                      "rejected [note-lookup-rejected]\n");
 
     run = check({"-q", absent, clean});
     EXPECT_EQ(run.status, 2);
@@ -747,7 +815,7 @@ TEST_F(Checker, EndlessGarbageEndsAtTheFirstError) {
     EXPECT_EQ(run.out,
               fifo + ": 1 Package element, 1 record; 0 EvictedPackage elements, 0 records\n");
     EXPECT_EQ(run.err, fifo + ":3:2: error: malformed XML: not well-formed (invalid token); "
-                              "nothing after it is loaded\n");
+                              "nothing after it is loaded [malformed-xml]\n");
 }
 
 TEST_F(Checker, EmptyFileIsCleanlyEmpty) {

@@ -254,9 +254,13 @@ TEST(Edits, MakeSafeFixesOnlyUnlessUnsafeOnesAreAskedForAndNeverANotes) {
     // Shown under the note, the error's own.
     error.fixes.push_back({{{8, 9, "s"}}, Applicability::kSafe, 0});
     error.fixes.push_back({{{11, 12, "u"}}, Applicability::kUnsafe, 0});
-    Diagnostic ignored = withFixits({{15, 16, "i"}});
-    ignored.level = vesk::Level::kIgnored;
-    const std::vector<Diagnostic> diagnostics = {error, ignored};
+    error.id = DiagId::duplicate_name;
+    // An ignored warning is dropped before anything asks for its fixes.
+    std::vector<Diagnostic> diagnostics = {error, withFixits({{15, 16, "i"}})};
+    vesk::DiagnosticOptions quiet;
+    quiet.ignore(DiagId::extra_attribute);
+    quiet.applyTo(&diagnostics);
+    ASSERT_EQ(diagnostics.size(), 1u);
 
     EXPECT_EQ(vesk::appliedFixes(before, collected(diagnostics, before.size(), FixMode::kSafe)),
               "xaxxxxxxsxxxxxxxxxxx");

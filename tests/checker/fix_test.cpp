@@ -361,8 +361,9 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
     // and --fix says so.
     ToolRun safe = check({"--fix", path});
     EXPECT_EQ(safe.status, 1);
-    EXPECT_NE(safe.err.find(path + ":22:14: error: rejected Package: [createPackageProfiles] "
-                                   "unknown Package fpsRange[30,5] is not support\n"),
+    EXPECT_NE(safe.err.find(path +
+                            ":22:14: error: rejected Package: [createPackageProfiles] "
+                            "unknown Package fpsRange[30,5] is not support [rejected-element]\n"),
               std::string::npos)
             << safe.err;
     // What it changed, named as ruff --fix names it, after what is left.
@@ -384,16 +385,16 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
     EXPECT_EQ(run.err,
               path +
                       ":30:70: error: rejected Package: [createPackageProfiles] unknown Package "
-                      "fpsRange[60,60] is not support\n" +
+                      "fpsRange[60,60] is not support [rejected-element]\n" +
                       path +
                       ":30:70: note: fpsRange must be empty or one of 10,10 15,15 5,20 "
-                      "15,20 20,20 24,24 5,30 30,30, not '60,60'\n" +
+                      "15,20 20,20 24,24 5,30 30,30, not '60,60' [note-fps-range]\n" +
                       path +
                       ":31:14: error: 'com.example.social' is already the name of an "
-                      "earlier Package; lookups only ever return the first\n" +
+                      "earlier Package; lookups only ever return the first [duplicate-name]\n" +
                       path +
                       ":8:14: note: the earlier Package with name 'com.example.social' "
-                      "is here\n" +
+                      "is here [note-earlier-name]\n" +
                       path +
                       ":33:53: warning: EvictedPackage pairs 'com.example.social' with "
                       "itself [-Wself-pairing]\n" +
@@ -472,7 +473,7 @@ TEST(Fix, PlacesFixesOnTheDiagnosticsLines) {
     ToolRun run = check({"-fdiagnostics-parseable-fixits", path});
     EXPECT_NE(run.err.find(path +
                            ":2:32: note: the second attribute must be 'stillname', not "
-                           "'stillName'\nfix-it:\"" +
+                           "'stillName' [note-wrong-attribute]\nfix-it:\"" +
                            path + "\":{2:32-2:41}:\"stillname\"\n"),
               std::string::npos)
             << run.err;

@@ -44,8 +44,8 @@ expect() {  # expect FILE LINE
 [[ $status == 1 ]] || { echo "format_follows: the checker exited $status, not 1" >&2; fail=1; }
 expect "$work/out.txt" "lookup com.a: Package [1/3] supportedPreviewSizes [] supportedVideoSizes [] supportedPictureSizes [] frameRate [60,60]"
 f=$work/profiles.xml
-expect "$work/err.txt" "$f:3:96: note: frameRate must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30 60,60, not '61,61'"
-expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', not 'fpsRange'"
+expect "$work/err.txt" "$f:3:96: note: frameRate must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30 60,60, not '61,61' [note-fps-range]"
+expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', not 'fpsRange' [note-wrong-attribute]"
 "$checker" --reference >"$work/reference.md"
 expect "$work/reference.md" '| `Package` attributes, in order | `name`, `supportedPreviewSizes`, `supportedVideoSizes`, `supportedPictureSizes`, `frameRate` |'
 expect "$work/reference.md" '| `frameRate` values | empty, `10,10`, `15,15`, `5,20`, `15,20`, `20,20`, `24,24`, `5,30`, `30,30`, `60,60` |'

@@ -88,7 +88,7 @@ std::regex messagePattern(DiagId id) {
             pattern += *c;
         }
     }
-    return std::regex(".*:[0-9]+:[0-9]+: note: " + pattern);
+    return std::regex(".*:[0-9]+:[0-9]+: note: " + pattern + " \\[" + vesk::flagOf(id) + "\\]");
 }
 
 TEST(Help, EachExampleDrawsItsDiagnosticAndMendedDrawsNothing) {
@@ -101,6 +101,7 @@ TEST(Help, EachExampleDrawsItsDiagnosticAndMendedDrawsNothing) {
         // language server's test holds it.
         if (id == DiagId::unknown_saved_bytes) continue;
         const vesk::DiagHelp& help = vesk::helpOf(id);
+        ASSERT_EQ(help.id, id) << flag << " is given another's help";
         std::string example = bytesOf(vesk::withFormatNames(help.example));
         if (id == DiagId::note_utf16_file) example = utf16(example);
         const std::string lookup = vesk::withFormatNames(help.lookup);
@@ -182,6 +183,39 @@ TEST(Help, ExplainPrintsTheHelpTheLogGivesEachRule) {
     }
 }
 
+// As rustc and ruff print them: every line of a diagnostic, an error's, a
+// warning's (made an error or not) and a note's, lookups' included, ends in
+// an ID that --explain takes as it is printed.
+TEST(Help, EveryLineNamesAnIdThatExplainTakes) {
+    const std::regex diagnosticLine(".*:[0-9]+:[0-9]+: (error|warning|note|fatal error): .*");
+    const std::regex named(".* \\[([-a-zA-Z,]+)\\]");
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--strict"}}) {
+        std::vector<std::string> args = {
+                "-q",       "--no-source",          "--lookup",        "com.example.docscan",
+                "--lookup", "com.example.qrreader", VESK_MISTAKES_PATH};
+        args.insert(args.end(), options.begin(), options.end());
+        vesk_test::ProgramRun run = check(args);
+        ASSERT_EQ(run.status, 1) << run.err;
+        std::istringstream lines(run.err);
+        std::vector<std::string> ids;
+        for (std::string line; std::getline(lines, line);) {
+            if (!std::regex_match(line, diagnosticLine)) continue;
+            std::smatch id;
+            ASSERT_TRUE(std::regex_match(line, id, named)) << line;
+            ids.push_back(id[1]);
+            vesk_test::ProgramRun explained = check({"--explain", ids.back()});
+            EXPECT_EQ(explained.status, 0) << line << "\n" << explained.err;
+        }
+        // Errors, warnings and notes, the lookups' among them.
+        const char* sizes = options.empty() ? "-Wsize-list" : "-Werror,-Wsize-list";
+        for (const char* id : {"rejected-element", sizes, "note-wrong-attribute",
+                               "note-lookup-rejected", "note-lookup-near-name"}) {
+            EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        }
+    }
+}
+
 TEST(Help, AnUnknownIdGetsTheNearestOnes) {
     struct {
         const char* asked;
@@ -190,6 +224,7 @@ TEST(Help, AnUnknownIdGetsTheNearestOnes) {
     } const kCases[] = {
             {"-Wself-pairing", 0, "self-pairing (warning, -Wself-pairing; "},
             {"duplicate_name", 0, "duplicate-name (error; the device test fails on it)\n"},
+            {"-Wsize_list", 0, "size-list (warning, -Wsize-list; "},
             {"duplicat-name", 2,
              "vesk-camprofiles-check: no diagnostic is called 'duplicat-name'; did you mean "
              "duplicate-name?\n"},

@@ -94,7 +94,7 @@ TEST(SarifConsumer, JUnitReportHoldsEveryResultInPlainText) {
     vesk_test::ProgramRun plain =
             vesk_test::runProgram(VESK_CHECKER_PATH, args, "", VESK_SOURCE_DIR);
     const std::regex diagnostic(
-            "(.*):([0-9]+):([0-9]+): (error|warning|fatal error): (.*?)( \\[-W([a-z-]+)\\])?");
+            "(.*):([0-9]+):([0-9]+): (error|warning|fatal error): (.*?)( \\[(?:-W)?([a-z-]+)\\])?");
     std::vector<TestCase> expected;
     std::istringstream lines(plain.err);
     for (std::string line; std::getline(lines, line);) {
@@ -103,7 +103,7 @@ TEST(SarifConsumer, JUnitReportHoldsEveryResultInPlainText) {
         std::string message = m[5];
         if (message.back() != '.') message += '.';
         TestCase c;
-        c.classname = m[7];  // a warning's flag is its rule; the others are checked below
+        c.classname = m[7];  // the ID a line ends in is its rule
         c.name = "Ln " + m[2].str() + " Col " + m[3].str() + " " + message;
         c.file = m[1];
         c.failure = true;

@@ -42,7 +42,9 @@ std::string spaces(size_t n) {
     return std::string(n, ' ');
 }
 
-const char kRejected[] = "p.xml:1:11: error: rejected Package: its first attribute is not 'name'\n";
+const char kRejected[] =
+        "p.xml:1:11: error: rejected Package: its first attribute is not 'name' "
+        "[rejected-element]\n";
 const std::string kTabbed = "\t<Package naem=\"com.a\"/>\n";
 const Diagnostic kTabbedDiagnostic =
         diagnostic(DiagId::rejected_element, 1, 11, 10, 4,
@@ -110,7 +112,7 @@ const std::vector<RenderCase>& renderCases() {
                         {"name", "com.a\xe2\x80\x8b", "U+200B"}),
              Level::kError, true, 160,
              "p.xml:1:21: error: name 'com.a\\u200b' holds U+200B, a blank, control or "
-             "non-ASCII character; no package name does\n"
+             "non-ASCII character; no package name does [name-character]\n"
              "<Package name=\"com.a<U+200B>\"/>\n" +
                      spaces(20) + "^~~~~~~~\n"},
             // The one table of characters that hide: a line separator, which
@@ -121,7 +123,7 @@ const std::vector<RenderCase>& renderCases() {
              diagnostic(DiagId::name_character, 1, 16, 15, 4, {"name", "a\xe2\x80\xa8", "U+2028"}),
              Level::kError, true, 160,
              "p.xml:1:16: error: name 'a\\u2028' holds U+2028, a blank, control or "
-             "non-ASCII character; no package name does\n"
+             "non-ASCII character; no package name does [name-character]\n"
              "<Package name=\"a<U+2028>\"/>\n" +
                      spaces(15) + "^~~~~~~~~\n"},
             {"a CRLF line is shown without its CR", "<A b=\"1\"/>\r\n<B/>\r\n",
@@ -143,7 +145,8 @@ const std::vector<RenderCase>& renderCases() {
             {"a fault at the end of a line puts the caret past it", "<Packages>\n",
              diagnostic(DiagId::malformed_xml, 1, 11, 10, 0, {"no element found"}), Level::kError,
              true, 160,
-             "p.xml:1:11: error: malformed XML: no element found; nothing after it is loaded\n"
+             "p.xml:1:11: error: malformed XML: no element found; nothing after it is loaded "
+             "[malformed-xml]\n"
              "<Packages>\n" +
                      spaces(10) + "^\n"},
             {"an unreadable file shows no source", kTabbed, kTabbedDiagnostic, Level::kError, false,
@@ -182,7 +185,8 @@ TEST(Render, ShowsAnIso88591LineInUtf8) {
                                                    place.offset, 1, {}),
                                         Level::kNote),
                                      latin1, "p.xml", {}),
-              "p.xml:1:14: note: this '&' starts no entity; write '&amp;' for the character\n"
+              "p.xml:1:14: note: this '&' starts no entity; write '&amp;' for the character "
+              "[note-raw-ampersand]\n"
               "<b c=\"caf\xc3\xa9 \xc2\xbb & y\"/>\n" +
                       spaces(13) + "^\n");
 }
@@ -197,10 +201,11 @@ TEST(Render, GivesEachNoteItsOwnLine) {
     std::string caret = spaces(15) + "^~~~~\n";
     EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", {}),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
-              "only ever return the first\n" +
+              "only ever return the first [duplicate-name]\n" +
                       line + caret +
-                      "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n" + line +
-                      caret);
+                      "p.xml:1:16: note: the earlier Package with name 'com.a' is here "
+                      "[note-earlier-name]\n" +
+                      line + caret);
 
     // The same lines for a caller that prints its own message line.
     EXPECT_EQ(vesk::sourceExcerpt(d.notes[0], file, {}), line + caret);
@@ -210,8 +215,9 @@ TEST(Render, GivesEachNoteItsOwnLine) {
     EXPECT_EQ(vesk::sourceExcerpt(d, file, quiet), "");
     EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", quiet),
               "p.xml:2:16: error: 'com.a' is already the name of an earlier Package; lookups "
-              "only ever return the first\n"
-              "p.xml:1:16: note: the earlier Package with name 'com.a' is here\n");
+              "only ever return the first [duplicate-name]\n"
+              "p.xml:1:16: note: the earlier Package with name 'com.a' is here "
+              "[note-earlier-name]\n");
 }
 
 // Attributes put in order across a line break: the edit runs on past the
@@ -239,8 +245,10 @@ TEST(Render, ShowsAFixUnderTheNoteThatNamesItsFault) {
     vesk::RenderOptions options;
     options.parseableFixits = true;
     EXPECT_EQ(vesk::renderDiagnostic(d, file, "p.xml", options),
-              "p.xml:1:4: error: rejected P: why\n" + line + spaces(3) + "^~~~~~~~\n" +
-                      "p.xml:1:4: note: fpsRange must be empty or one of 5,30, not '30,5'\n" +
+              "p.xml:1:4: error: rejected P: why [rejected-element]\n" + line + spaces(3) +
+                      "^~~~~~~~\n" +
+                      "p.xml:1:4: note: fpsRange must be empty or one of 5,30, not '30,5' "
+                      "[note-fps-range]\n" +
                       line + spaces(3) + "^~~~~~~~  ~~~~\n" + spaces(13) + "5,30\n" + spaces(13) +
                       "an unsafe fix: --fix leaves it; --unsafe-fixes makes it\n" +
                       "fix-it:\"p.xml\":{1:14-1:18}:\"5,30\"\n");
@@ -286,7 +294,7 @@ TEST(Render, ColoursAsGccDoesOnlyWhenAsked) {
               "required ones is ignored [\033[1;35m-Wextra-attribute\033[0m]\n" +
                       line + spaces(24) + "\033[1;32m~^~~~~\033[0m\n" +
                       "\033[1mp.xml:1:2:\033[0m \033[1;36mnote:\033[0m missing attribute "
-                      "'fpsRange'\n" +
+                      "'fpsRange' [\033[1;36mnote-missing-attribute\033[0m]\n" +
                       line + " \033[1;32m^~~~~~~\033[0m\n");
     // Made an error, the warning names -Werror in red.
     std::string promoted = vesk::renderDiagnostic(at(d, Level::kError), file, "p.xml", options);

@@ -90,27 +90,33 @@ TEST(DeviceProfileFile, EveryProblemOfAFileFailsIt) {
     EXPECT_EQ(diagnosticsIn(run.out),
               (std::vector<std::string>{
                       "2:98: error: rejected Package: [createPackageProfiles] unknown Package "
-                      "fpsRange[60,60] is not support",
+                      "fpsRange[60,60] is not support [rejected-element]",
                       "2:98: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 "
-                      "20,20 24,24 5,30 30,30, not '60,60'",
+                      "20,20 24,24 5,30 30,30, not '60,60' [note-fps-range]",
                       "3:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
-                      "unknown Package atts[0]:stillname atts[2]:comingname",
-                      "3:19: note: the first attribute must be 'comingname', not 'stillname'",
+                      "unknown Package atts[0]:stillname atts[2]:comingname [rejected-element]",
+                      "3:19: note: the first attribute must be 'comingname', not 'stillname' "
+                      "[note-wrong-attribute]",
                       "4:3: error: rejected Package: [createPackageProfiles] unknown Package "
-                      "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)",
+                      "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null) "
+                      "[rejected-element]",
                       "4:3: note: missing attributes 'supportedPreviewSizes', "
-                      "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange'",
-                      "5:5: error: malformed XML: mismatched tag; nothing after it is loaded",
-                      "1:1: note: element 'CamProfiles' opened here is not closed"}))
+                      "'supportedVideoSizes', 'supportedPictureSizes', 'fpsRange' "
+                      "[note-missing-attributes]",
+                      "5:5: error: malformed XML: mismatched tag; nothing after it is loaded "
+                      "[malformed-xml]",
+                      "1:1: note: element 'CamProfiles' opened here is not closed "
+                      "[note-unclosed-element]"}))
             << run.out;
     EXPECT_NE(run.out.find("\n[  FAILED  ] 1 test, listed below:\n"), std::string::npos) << run.out;
     // A failure message shows the line that fails, with a caret.
-    EXPECT_NE(run.out.find(std::string(kProfileName) +
-                           ":3:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
-                           "unknown Package atts[0]:stillname atts[2]:comingname\n"
-                           "  <EvictedPackage stillname=\"com.b\" comingname=\"com.a\"/>\n"
-                           "                  ^~~~~~~~~\n"),
-              std::string::npos)
+    EXPECT_NE(
+            run.out.find(std::string(kProfileName) +
+                         ":3:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] "
+                         "unknown Package atts[0]:stillname atts[2]:comingname [rejected-element]\n"
+                         "  <EvictedPackage stillname=\"com.b\" comingname=\"com.a\"/>\n"
+                         "                  ^~~~~~~~~\n"),
+            std::string::npos)
             << run.out;
 }
 

@@ -43,7 +43,8 @@ std::vector<DiagnosticCase> elementCases() {
             {"error_nothing_to_load",
              file("  <Profile name=\"com.a\"/>\n"),
              {},
-             {"1:1: error: no Package or EvictedPackage element; this file loads no profile"},
+             {"1:1: error: no Package or EvictedPackage element; this file loads no profile "
+              "[nothing-loaded]"},
              {},
              1,
              true},
@@ -52,17 +53,18 @@ std::vector<DiagnosticCase> elementCases() {
              file("  <Packages version=\"2\">\n" + package("com.a") + "  </Packages>\n" +
                   "  <EvictedPackages comingname=\"com.a\" stillname=\"com.b\"/>\n"),
              {"--evicted", "com.a"},
-             {"5:3: error: element 'EvictedPackages' is ignored; only 'EvictedPackage' is read"},
+             {"5:3: error: element 'EvictedPackages' is ignored; only 'EvictedPackage' is read "
+              "[misnamed-element]"},
              {"5:3: note: evicted com.a: the element 'EvictedPackages' with this comingname is "
-              "ignored; only 'EvictedPackage' is read"},
+              "ignored; only 'EvictedPackage' is read [note-lookup-misnamed]"},
              1,
              true},
             {"error_name_taken_before",
              file(package("com.a") + package("com.a", "1280x720")),
              {},
              {"3:12: error: 'com.a' is already the name of an earlier Package; lookups only "
-              "ever return the first",
-              "2:12: note: the earlier Package with name 'com.a' is here"},
+              "ever return the first [duplicate-name]",
+              "2:12: note: the earlier Package with name 'com.a' is here [note-earlier-name]"},
              {},
              1,
              true},
@@ -70,10 +72,10 @@ std::vector<DiagnosticCase> elementCases() {
              file(package(kLongName)),
              {"--lookup", kLongName},
              {"2:12: error: name is 200 bytes long; it is stored cut to its first 127, so it "
-              "never matches the full name"},
+              "never matches the full name [name-cut]"},
              {"2:12: note: lookup " + kLongName +
               ": this name was stored cut to its first 127 "
-              "bytes"},
+              "bytes [note-lookup-cut]"},
              1,
              true},
             // The second name ends in a no-break space, which prints as a blank.
@@ -81,9 +83,9 @@ std::vector<DiagnosticCase> elementCases() {
              file(package("com.a&#10;") + package("com.b\xc2\xa0")),
              {},
              {"2:12: error: name 'com.a\\n' holds U+000A, a blank, control or non-ASCII "
-              "character; no package name does",
+              "character; no package name does [name-character]",
               "3:12: error: name 'com.b\\u00a0' holds U+00A0, a blank, control or non-ASCII "
-              "character; no package name does"},
+              "character; no package name does [name-character]"},
              {},
              1,
              true},
@@ -95,11 +97,11 @@ std::vector<DiagnosticCase> elementCases() {
                   package("com.c\xef\xb8\x8f")),
              {},
              {"2:12: error: name 'com.a\\U000e0001' holds U+E0001, a blank, control or "
-              "non-ASCII character; no package name does",
+              "non-ASCII character; no package name does [name-character]",
               "3:12: error: name 'com.b\\U0001d173' holds U+1D173, a blank, control or "
-              "non-ASCII character; no package name does",
+              "non-ASCII character; no package name does [name-character]",
               "4:12: error: name 'com.c\\ufe0f' holds U+FE0F, a blank, control or non-ASCII "
-              "character; no package name does"},
+              "character; no package name does [name-character]"},
              {},
              1,
              true},
@@ -135,18 +137,19 @@ std::vector<DiagnosticCase> elementCases() {
              {"--lookup", "com.a"},
              {"3:12: error: rejected Package: [createPackageProfiles] unknown Package "
               "atts[0]:name atts[2]:supportedPreveiwSizes atts[4]:supportedVideoSizes "
-              "atts[6]:supportedPictureSizes atts[8]:fpsRange",
+              "atts[6]:supportedPictureSizes atts[8]:fpsRange [rejected-element]",
               "3:12: note: the second attribute must be 'supportedPreviewSizes', not "
-              "'supportedPreveiwSizes'"},
-             {"2:3: note: lookup com.a: the Package with this name was rejected"},
+              "'supportedPreveiwSizes' [note-wrong-attribute]"},
+             {"2:3: note: lookup com.a: the Package with this name was rejected "
+              "[note-lookup-rejected]"},
              1,
              true},
             {"error_note_missing_attribute",
              file("  <EvictedPackage comingname=\"com.a\"/>\n"),
              {},
              {"2:3: error: rejected EvictedPackage: [createEvictedPackageProfiles] unknown "
-              "Package atts[0]:comingname atts[2]:(null)",
-              "2:3: note: missing attribute 'stillname'"},
+              "Package atts[0]:comingname atts[2]:(null) [rejected-element]",
+              "2:3: note: missing attribute 'stillname' [note-missing-attribute]"},
              {},
              1,
              true},
@@ -154,9 +157,9 @@ std::vector<DiagnosticCase> elementCases() {
              file(package("com.a", "1920x1080", "30,5")),
              {},
              {"2:124: error: rejected Package: [createPackageProfiles] unknown Package "
-              "fpsRange[30,5] is not support",
+              "fpsRange[30,5] is not support [rejected-element]",
               "2:124: note: fpsRange must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 "
-              "5,30 30,30, not '30,5'"},
+              "5,30 30,30, not '30,5' [note-fps-range]"},
              {},
              1,
              true},
@@ -166,10 +169,12 @@ std::vector<DiagnosticCase> elementCases() {
                   "  </Group>\n" +
                   package("com.c")),
              {"--lookup", "com.c"},
-             {"4:5: error: malformed XML: mismatched tag; nothing after it is loaded",
-              "3:5: note: element 'EvictedPackage' opened here is not closed"},
+             {"4:5: error: malformed XML: mismatched tag; nothing after it is loaded "
+              "[malformed-xml]",
+              "3:5: note: element 'EvictedPackage' opened here is not closed "
+              "[note-unclosed-element]"},
              {"4:5: note: lookup com.c: loading stopped at this malformed XML, before the end "
-              "of the file"},
+              "of the file [note-lookup-stopped]"},
              1,
              true},
 
@@ -181,21 +186,23 @@ std::vector<DiagnosticCase> elementCases() {
                   " supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n" +
                   "  <Eviction comingName=\"com.c\" stillname=\"com.d\"></Eviction>\n"),
              {"--lookup", "com.whatsapp", "--evicted", "com.c"},
-             {"3:3: error: element 'PackageProfiles' is ignored; only 'Package' is read",
-              "4:3: error: element 'Eviction' is ignored; only 'EvictedPackage' is read"},
+             {"3:3: error: element 'PackageProfiles' is ignored; only 'Package' is read "
+              "[misnamed-element]",
+              "4:3: error: element 'Eviction' is ignored; only 'EvictedPackage' is read "
+              "[misnamed-element]"},
              {"3:3: note: lookup com.whatsapp: the element 'PackageProfiles' with this name is "
-              "ignored; only 'Package' is read",
+              "ignored; only 'Package' is read [note-lookup-misnamed]",
               "4:3: note: evicted com.c: the element 'Eviction' with this comingName is "
-              "ignored; only 'EvictedPackage' is read"},
+              "ignored; only 'EvictedPackage' is read [note-lookup-misnamed]"},
              1,
              true},
             {"error_prefixed_element",
              file(package("com.a") + "  <cam:Package name=\"com.b\"/>\n"),
              {"--lookup", "com.b"},
              {"3:3: error: element 'cam:Package' is ignored; its prefix 'cam' makes it another "
-              "element to the library, and only 'Package' is read"},
+              "element to the library, and only 'Package' is read [prefixed-element]"},
              {"3:3: note: lookup com.b: the element 'cam:Package' with this name is ignored; "
-              "only 'Package' is read"},
+              "only 'Package' is read [note-lookup-misnamed]"},
              1,
              true},
             // Letter case, a plural, two neighbours swapped, one slip in a
@@ -206,10 +213,12 @@ std::vector<DiagnosticCase> elementCases() {
                   "  <package name=\"x\"/>\n  <Packages name=\"x\"/>\n  <Pacakge name=\"x\"/>\n"
                   "  <Pkge name=\"x\"/>\n  <EvictdPakage comingname=\"x\"/>\n"),
              {},
-             {"3:3: error: element 'package' is ignored; only 'Package' is read",
-              "4:3: error: element 'Packages' is ignored; only 'Package' is read",
-              "5:3: error: element 'Pacakge' is ignored; only 'Package' is read",
-              "7:3: error: element 'EvictdPakage' is ignored; only 'EvictedPackage' is read"},
+             {"3:3: error: element 'package' is ignored; only 'Package' is read [misnamed-element]",
+              "4:3: error: element 'Packages' is ignored; only 'Package' is read "
+              "[misnamed-element]",
+              "5:3: error: element 'Pacakge' is ignored; only 'Package' is read [misnamed-element]",
+              "7:3: error: element 'EvictdPakage' is ignored; only 'EvictedPackage' is read "
+              "[misnamed-element]"},
              {},
              1,
              true},
@@ -219,13 +228,13 @@ std::vector<DiagnosticCase> elementCases() {
                                      "ckage name=\"com.b\"/>\n"),
              {"--lookup", "com.b"},
              {"3:3: error: element 'P\xd0\xb0"
-              "ckage' is ignored; only 'Package' is read",
+              "ckage' is ignored; only 'Package' is read [misnamed-element]",
               "3:3: note: 'P\xd0\xb0"
               "ckage' holds U+0430, which only looks like the Latin "
-              "letter 'a'"},
+              "letter 'a' [note-lookalike]"},
              {"3:3: note: lookup com.b: the element 'P\xd0\xb0"
               "ckage' with this name is "
-              "ignored; only 'Package' is read"},
+              "ignored; only 'Package' is read [note-lookup-misnamed]"},
              1,
              true},
             // The element stands before the malformed XML, so the lookup
@@ -235,18 +244,19 @@ std::vector<DiagnosticCase> elementCases() {
                   "  <Profile name=\"com.b\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\""
                   " supportedPictureSizes=\"\" fpsRange=\"\"/>\n  </Other>\n"),
              {"--lookup", "com.b"},
-             {"3:3: error: element 'Profile' is ignored; only 'Package' is read",
-              "4:5: error: malformed XML: mismatched tag; nothing after it is loaded",
-              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {"3:3: error: element 'Profile' is ignored; only 'Package' is read [misnamed-element]",
+              "4:5: error: malformed XML: mismatched tag; nothing after it is loaded "
+              "[malformed-xml]",
+              "1:1: note: element 'CamProfiles' opened here is not closed [note-unclosed-element]"},
              {"3:3: note: lookup com.b: the element 'Profile' with this name is ignored; only "
-              "'Package' is read"},
+              "'Package' is read [note-lookup-misnamed]"},
              1,
              true},
             {"error_name_of_128_bytes",
              file(package(std::string(128, 'a'))),
              {},
              {"2:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
-              "never matches the full name"},
+              "never matches the full name [name-cut]"},
              {},
              1,
              true},
@@ -261,7 +271,7 @@ std::vector<DiagnosticCase> elementCases() {
             {"error_empty_name",
              file(package("")),
              {},
-             {"2:12: error: name is empty; no package name is"},
+             {"2:12: error: name is empty; no package name is [empty-name]"},
              {},
              1,
              true},
@@ -270,9 +280,9 @@ std::vector<DiagnosticCase> elementCases() {
              file(package("com a") + package("com\tb")),
              {},
              {"2:12: error: name 'com a' holds U+0020, a blank, control or non-ASCII character; "
-              "no package name does",
+              "no package name does [name-character]",
               "3:12: error: name 'com b' holds U+0009 (a tab, which XML reads as a space), a "
-              "blank, control or non-ASCII character; no package name does"},
+              "blank, control or non-ASCII character; no package name does [name-character]"},
              {},
              1,
              true},
@@ -281,13 +291,14 @@ std::vector<DiagnosticCase> elementCases() {
              file(package(std::string(127, 'a') + "x") + package(std::string(127, 'a') + "y")),
              {},
              {"2:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
-              "never matches the full name",
+              "never matches the full name [name-cut]",
               "3:12: error: name is 128 bytes long; it is stored cut to its first 127, so it "
-              "never matches the full name",
+              "never matches the full name [name-cut]",
               "3:12: error: '" + std::string(127, 'a') +
                       "' is already the name of an earlier "
-                      "Package; lookups only ever return the first",
-              "2:12: note: the earlier Package with name '" + std::string(127, 'a') + "' is here"},
+                      "Package; lookups only ever return the first [duplicate-name]",
+              "2:12: note: the earlier Package with name '" + std::string(127, 'a') +
+                      "' is here [note-earlier-name]"},
              {},
              1,
              true},
@@ -296,9 +307,9 @@ std::vector<DiagnosticCase> elementCases() {
              file(package("com.tencent.mm\xc2\xa0")),
              {"--lookup", "com.tencent.mm"},
              {"2:12: error: name 'com.tencent.mm\\u00a0' holds U+00A0, a blank, control or "
-              "non-ASCII character; no package name does"},
+              "non-ASCII character; no package name does [name-character]"},
              {"2:12: note: lookup com.tencent.mm: the Package here has name "
-              "'com.tencent.mm\\u00a0', which holds U+00A0"},
+              "'com.tencent.mm\\u00a0', which holds U+00A0 [note-lookup-near-name]"},
              1,
              true},
             // Names in another case are named, never called missing.
@@ -306,11 +317,13 @@ std::vector<DiagnosticCase> elementCases() {
              file("  <EvictedPackage comingName=\"com.snapchat.android\" stillName=\"com.x\"/>\n"),
              {"--evicted", "com.snapchat.android"},
              {"2:19: error: rejected EvictedPackage: [createEvictedPackageProfiles] unknown "
-              "Package atts[0]:comingName atts[2]:stillName",
-              "2:19: note: the first attribute must be 'comingname', not 'comingName'",
-              "2:53: note: the second attribute must be 'stillname', not 'stillName'"},
+              "Package atts[0]:comingName atts[2]:stillName [rejected-element]",
+              "2:19: note: the first attribute must be 'comingname', not 'comingName' "
+              "[note-wrong-attribute]",
+              "2:53: note: the second attribute must be 'stillname', not 'stillName' "
+              "[note-wrong-attribute]"},
              {"2:3: note: evicted com.snapchat.android: the EvictedPackage with this comingname "
-              "was rejected"},
+              "was rejected [note-lookup-rejected]"},
              1,
              true},
             // A required attribute left out, the next ones moved up: it is
@@ -322,12 +335,13 @@ std::vector<DiagnosticCase> elementCases() {
              {},
              {"2:3: error: rejected Package: [createPackageProfiles] unknown Package "
               "atts[0]:name atts[2]:supportedPreviewSizes atts[4]:supportedPictureSizes "
-              "atts[6]:fpsRange atts[8]:(null)",
-              "2:3: note: missing attribute 'supportedVideoSizes'",
+              "atts[6]:fpsRange atts[8]:(null) [rejected-element]",
+              "2:3: note: missing attribute 'supportedVideoSizes' [note-missing-attribute]",
               "3:3: error: rejected Package: [createPackageProfiles] unknown Package "
               "atts[0]:name atts[2]:supportedPreviewSizes atts[4]:fpsRange atts[6]:(null) "
-              "atts[8]:(null)",
-              "3:3: note: missing attributes 'supportedVideoSizes', 'supportedPictureSizes'"},
+              "atts[8]:(null) [rejected-element]",
+              "3:3: note: missing attributes 'supportedVideoSizes', 'supportedPictureSizes' "
+              "[note-missing-attributes]"},
              {},
              1,
              true},

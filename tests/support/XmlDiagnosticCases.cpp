@@ -12,9 +12,11 @@ namespace vesk_test {
 
 namespace {
 
-const char kStopped[] = "loading stopped at this malformed XML, before the end of the file";
+const char kStopped[] =
+        "loading stopped at this malformed XML, before the end of the file [note-lookup-stopped]";
 const char kInvalidToken[] =
-        "error: malformed XML: not well-formed (invalid token); nothing after it is loaded";
+        "error: malformed XML: not well-formed (invalid token); nothing after it is loaded "
+        "[malformed-xml]";
 
 // What nearly every real file opens with, a '<', quotes and a "/>" in it
 // included: a fault after it is still found where it stands.
@@ -32,7 +34,7 @@ std::vector<DiagnosticCase> xmlCases() {
              "<CamProfiles></CamProfiles>" + kPackageB,
              {"--lookup", "com.b"},
              {"1:30: error: malformed XML: junk after document element; nothing after it is "
-              "loaded"},
+              "loaded [malformed-xml]"},
              {std::string("1:30: note: lookup com.b: ") + kStopped},
              1,
              true},
@@ -43,9 +45,10 @@ std::vector<DiagnosticCase> xmlCases() {
                       "           supportedVideoSizes=\"1280&nbsp;x720\"\n"
                       "           supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
              {},
-             {"4:37: error: malformed XML: undefined entity; nothing after it is loaded",
+             {"4:37: error: malformed XML: undefined entity; nothing after it is loaded "
+              "[malformed-xml]",
               "4:37: note: '&nbsp;' is not defined; XML defines only &amp; &lt; &gt; &quot; "
-              "&apos; (write &#160; for a no-break space)"},
+              "&apos; (write &#160; for a no-break space) [note-undefined-entity]"},
              {},
              1,
              true},
@@ -53,8 +56,9 @@ std::vector<DiagnosticCase> xmlCases() {
              caseFile(casePackage("R&D")),
              {},
              {"2:19: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
-              "2:19: note: this '&' starts no entity; write '&amp;' for the character"},
+              "loaded [malformed-xml]",
+              "2:19: note: this '&' starts no entity; write '&amp;' for the character "
+              "[note-raw-ampersand]"},
              {},
              1,
              true},
@@ -62,8 +66,8 @@ std::vector<DiagnosticCase> xmlCases() {
              caseFile("  <!-- a -- b -->\n"),
              {},
              {"2:10: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
-              "2:10: note: '--' may not stand inside a comment"},
+              "loaded [malformed-xml]",
+              "2:10: note: '--' may not stand inside a comment [note-double-hyphen]"},
              {},
              1,
              true},
@@ -72,8 +76,8 @@ std::vector<DiagnosticCase> xmlCases() {
              caseFile("  <Package name=\"com.a\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
              {},
              {"2:24: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
-              "2:24: note: U+00A0 may not stand between attributes"},
+              "loaded [malformed-xml]",
+              "2:24: note: U+00A0 may not stand between attributes [note-invalid-character]"},
              {},
              1,
              true},
@@ -81,8 +85,9 @@ std::vector<DiagnosticCase> xmlCases() {
              "\n<?xml version=\"1.0\"?>\n<CamProfiles/>\n",
              {},
              {"2:1: error: malformed XML: XML or text declaration not at start of entity; "
-              "nothing after it is loaded",
-              "2:1: note: the declaration must be the first bytes of the file"},
+              "nothing after it is loaded [malformed-xml]",
+              "2:1: note: the declaration must be the first bytes of the file "
+              "[note-declaration-not-first]"},
              {},
              1,
              true},
@@ -90,17 +95,19 @@ std::vector<DiagnosticCase> xmlCases() {
              "<!-- x --><?xml version=\"1.0\"?>\n<CamProfiles/>\n",
              {},
              {"1:11: error: malformed XML: XML or text declaration not at start of entity; "
-              "nothing after it is loaded",
-              "1:11: note: the declaration must be the first bytes of the file"},
+              "nothing after it is loaded [malformed-xml]",
+              "1:11: note: the declaration must be the first bytes of the file "
+              "[note-declaration-not-first]"},
              {},
              1,
              true},
             {"xml_unknown_encoding",
              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<CamProfiles/>\n",
              {},
-             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded",
+             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded "
+              "[malformed-xml]",
               "1:31: note: 'windows-1252' is not an encoding the library reads; use UTF-8, "
-              "UTF-16, ISO-8859-1 or US-ASCII"},
+              "UTF-16, ISO-8859-1 or US-ASCII [note-unknown-encoding]"},
              {},
              1,
              true},
@@ -114,9 +121,9 @@ std::vector<DiagnosticCase> xmlCases() {
              }(),
              {},
              {"1:31: error: malformed XML: encoding specified in XML declaration is incorrect; "
-              "nothing after it is loaded",
+              "nothing after it is loaded [malformed-xml]",
               "1:31: note: the file's bytes are UTF-16, but it declares 'utf-8'; save it as "
-              "UTF-8"},
+              "UTF-8 [note-utf16-file]"},
              {},
              1,
              true},
@@ -125,9 +132,10 @@ std::vector<DiagnosticCase> xmlCases() {
             {"xml_unknown_encoding_after_a_byte_order_mark",
              "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<CamProfiles/>\n",
              {},
-             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded",
+             {"1:31: error: malformed XML: unknown encoding; nothing after it is loaded "
+              "[malformed-xml]",
               "1:31: note: 'windows-1252' is not an encoding the library reads; use UTF-8, "
-              "UTF-16, ISO-8859-1 or US-ASCII"},
+              "UTF-16, ISO-8859-1 or US-ASCII [note-unknown-encoding]"},
              {},
              1,
              true},
@@ -141,9 +149,10 @@ std::vector<DiagnosticCase> xmlCases() {
              }(),
              {},
              {"1:14: error: rejected Package: [createPackageProfiles] unknown Package "
-              "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null)",
+              "atts[0]:name atts[2]:(null) atts[4]:(null) atts[6]:(null) atts[8]:(null) "
+              "[rejected-element]",
               "1:14: note: missing attributes 'supportedPreviewSizes', 'supportedVideoSizes', "
-              "'supportedPictureSizes', 'fpsRange'"},
+              "'supportedPictureSizes', 'fpsRange' [note-missing-attributes]"},
              {},
              1,
              true},
@@ -155,7 +164,8 @@ std::vector<DiagnosticCase> xmlCases() {
              "<b c=\"x & y\"/>\n</CamProfiles>\n",
              {},
              {std::string("3:9: ") + kInvalidToken,
-              "3:9: note: this '&' starts no entity; write '&amp;' for the character"},
+              "3:9: note: this '&' starts no entity; write '&amp;' for the character "
+              "[note-raw-ampersand]"},
              {},
              1,
              true},
@@ -166,7 +176,8 @@ std::vector<DiagnosticCase> xmlCases() {
              "com.a\xbb/>\n</CamProfiles>\n",
              {},
              {std::string("3:34: ") + kInvalidToken,
-              "3:34: note: U+00AB is no quote to XML; type a straight '\"' around the value"},
+              "3:34: note: U+00AB is no quote to XML; type a straight '\"' around the value "
+              "[note-not-a-quote]"},
              {},
              1,
              true},
@@ -177,9 +188,9 @@ std::vector<DiagnosticCase> xmlCases() {
              caseFile("  <!-- caf\xe9 -->\n"),
              {},
              {"2:11: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
+              "loaded [malformed-xml]",
               "2:11: note: byte 0xE9 is not UTF-8, which the file is read as; save it as UTF-8, "
-              "or declare the encoding it is written in"},
+              "or declare the encoding it is written in [note-not-utf8]"},
              {},
              1,
              true},
@@ -188,9 +199,9 @@ std::vector<DiagnosticCase> xmlCases() {
                                   "b\"/>\n")),
              {},
              {"2:19: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
+              "loaded [malformed-xml]",
               "2:19: note: U+0001 is a control character, which may stand nowhere in an XML "
-              "document"},
+              "document [note-forbidden-character]"},
              {},
              1,
              true},
@@ -198,9 +209,9 @@ std::vector<DiagnosticCase> xmlCases() {
              "\xef\xbb\xbf\xef\xbb\xbf<CamProfiles/>\n",
              {},
              {"1:1: error: malformed XML: not well-formed (invalid token); nothing after it is "
-              "loaded",
+              "loaded [malformed-xml]",
               "1:1: note: a byte-order mark (U+FEFF) may stand only at the very start of the "
-              "file"},
+              "file [note-stray-byte-order-mark]"},
              {},
              1,
              true},
@@ -208,8 +219,20 @@ std::vector<DiagnosticCase> xmlCases() {
             {"xml_no_nothing_loaded_after_malformed_xml",
              "<CamProfiles>\n  <Profile/>\n",
              {},
-             {"3:1: error: malformed XML: no element found; nothing after it is loaded",
-              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {"3:1: error: malformed XML: no element found; nothing after it is loaded "
+              "[malformed-xml]",
+              "1:1: note: element 'CamProfiles' opened here is not closed [note-unclosed-element]"},
+             {},
+             1,
+             true},
+            // Expat stops inside the character data it took for the last
+            // byte, a carriage return, whose line end it cannot know yet.
+            {"xml_carriage_return_at_the_end_of_the_file",
+             "<R:S..:>:\r",
+             {},
+             {"1:10: error: malformed XML: no element found; nothing after it is loaded "
+              "[malformed-xml]",
+              "1:1: note: element 'R:S..:' opened here is not closed [note-unclosed-element]"},
              {},
              1,
              true},
@@ -227,8 +250,9 @@ std::vector<DiagnosticCase> xmlCases() {
             {"xml_markup_three_kilobytes_after_the_error",
              "<CamProfiles>\n  </Other>" + std::string(3000, ' ') + "\n" + kPackageB,
              {"--lookup", "com.b"},
-             {"2:5: error: malformed XML: mismatched tag; nothing after it is loaded",
-              "1:1: note: element 'CamProfiles' opened here is not closed"},
+             {"2:5: error: malformed XML: mismatched tag; nothing after it is loaded "
+              "[malformed-xml]",
+              "1:1: note: element 'CamProfiles' opened here is not closed [note-unclosed-element]"},
              {std::string("2:5: note: lookup com.b: ") + kStopped},
              1,
              true},
@@ -237,7 +261,7 @@ std::vector<DiagnosticCase> xmlCases() {
                      std::string(1200, '1') + "\"<" + std::string(2000, ' ') + "\n" + kPackageB,
              {"--lookup", "com.b"},
              {"2:1249: error: malformed XML: not well-formed (invalid token); nothing after it "
-              "is loaded"},
+              "is loaded [malformed-xml]"},
              {std::string("2:1249: note: lookup com.b: ") + kStopped},
              1,
              true},
@@ -248,7 +272,8 @@ std::vector<DiagnosticCase> xmlCases() {
              "<!-- c -->\n<a b=\"x & y\"/>\n",
              {},
              {std::string("2:9: ") + kInvalidToken,
-              "2:9: note: this '&' starts no entity; write '&amp;' for the character"},
+              "2:9: note: this '&' starts no entity; write '&amp;' for the character "
+              "[note-raw-ampersand]"},
              {},
              1,
              true},
@@ -256,7 +281,7 @@ std::vector<DiagnosticCase> xmlCases() {
              kHeader + caseFile("  <Package name=\"com.a\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
              {},
              {std::string("3:24: ") + kInvalidToken,
-              "3:24: note: U+00A0 may not stand between attributes"},
+              "3:24: note: U+00A0 may not stand between attributes [note-invalid-character]"},
              {},
              1,
              true},
@@ -266,7 +291,7 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              {std::string("3:18: ") + kInvalidToken,
               "3:18: note: byte 0xD6 is not UTF-8, which the file is read as; save it as UTF-8, "
-              "or declare the encoding it is written in"},
+              "or declare the encoding it is written in [note-not-utf8]"},
              {},
              1,
              true},
@@ -276,7 +301,8 @@ std::vector<DiagnosticCase> xmlCases() {
                                 "15,15\xe2\x80\x9d/>\n"),
              {},
              {std::string("3:34: ") + kInvalidToken,
-              "3:34: note: U+201C is no quote to XML; type a straight '\"' around the value"},
+              "3:34: note: U+201C is no quote to XML; type a straight '\"' around the value "
+              "[note-not-a-quote]"},
              {},
              1,
              true},
@@ -289,7 +315,8 @@ std::vector<DiagnosticCase> xmlCases() {
                                 "           supportedPictureSizes=\"\" fpsRange=\"\"/>\n"),
              {},
              {std::string("4:35: ") + kInvalidToken,
-              "3:17: note: the value of 'name' opened here has no closing quote"},
+              "3:17: note: the value of 'name' opened here has no closing quote "
+              "[note-unclosed-value]"},
              {},
              1,
              true},
@@ -299,15 +326,18 @@ std::vector<DiagnosticCase> xmlCases() {
              kHeader + caseFile("  <EvictedPackage comingname=\"com.a\" stillname=\"com.b/>\n"),
              {},
              {std::string("4:1: ") + kInvalidToken,
-              "3:48: note: the value of 'stillname' opened here has no closing quote"},
+              "3:48: note: the value of 'stillname' opened here has no closing quote "
+              "[note-unclosed-value]"},
              {},
              1,
              true},
             {"xml_value_left_open_at_the_end_of_the_file",
              kHeader + "<CamProfiles>\n  <Package name=\"com.a",
              {},
-             {"3:3: error: malformed XML: unclosed token; nothing after it is loaded",
-              "3:17: note: the value of 'name' opened here has no closing quote"},
+             {"3:3: error: malformed XML: unclosed token; nothing after it is loaded "
+              "[malformed-xml]",
+              "3:17: note: the value of 'name' opened here has no closing quote "
+              "[note-unclosed-value]"},
              {},
              1,
              true},
@@ -315,7 +345,8 @@ std::vector<DiagnosticCase> xmlCases() {
              kHeader + caseFile("  <Package name=\"com.a\xe2\x80\x9d/>\n"),
              {},
              {std::string("4:1: ") + kInvalidToken,
-              "3:17: note: the value of 'name' opened here has no closing quote"},
+              "3:17: note: the value of 'name' opened here has no closing quote "
+              "[note-unclosed-value]"},
              {},
              1,
              true},
@@ -325,16 +356,19 @@ std::vector<DiagnosticCase> xmlCases() {
                      caseFile("  <!-- the vendor's camera -->\n" + casePackage("com.a")),
              {},
              {std::string("3:5: ") + kInvalidToken,
-              "3:5: note: '--' may not stand inside a comment",
-              "1:1: note: the comment opened here is not closed: its '-->' is missing"},
+              "3:5: note: '--' may not stand inside a comment [note-double-hyphen]",
+              "1:1: note: the comment opened here is not closed: its '-->' is missing "
+              "[note-unclosed-comment]"},
              {},
              1,
              true},
             {"xml_comment_left_open_at_the_end_of_the_file",
              kHeader + "<CamProfiles>\n" + casePackage("com.a") + "  <!-- end of the profiles\n",
              {},
-             {"4:3: error: malformed XML: unclosed token; nothing after it is loaded",
-              "4:3: note: the comment opened here is not closed: its '-->' is missing"},
+             {"4:3: error: malformed XML: unclosed token; nothing after it is loaded "
+              "[malformed-xml]",
+              "4:3: note: the comment opened here is not closed: its '-->' is missing "
+              "[note-unclosed-comment]"},
              {},
              1,
              true},
@@ -344,7 +378,7 @@ std::vector<DiagnosticCase> xmlCases() {
              {},
              {std::string("3:17: ") + kInvalidToken,
               "3:17: note: byte 0xE9 is not UTF-8, which the file is read as; save it as UTF-8, "
-              "or declare the encoding it is written in"},
+              "or declare the encoding it is written in [note-not-utf8]"},
              {},
              1,
              true},
@@ -353,7 +387,7 @@ std::vector<DiagnosticCase> xmlCases() {
              kHeader + caseFile("  <Package name=\"a>b\"\xc2\xa0supportedPreviewSizes=\"\"/>\n"),
              {},
              {std::string("3:22: ") + kInvalidToken,
-              "3:22: note: U+00A0 may not stand between attributes"},
+              "3:22: note: U+00A0 may not stand between attributes [note-invalid-character]"},
              {},
              1,
              true},
@@ -363,9 +397,10 @@ std::vector<DiagnosticCase> xmlCases() {
                      caseFile("  <Package name=\"&vendor;.camera\" "
                               "supportedPreviewSizes=\"&nbsp;\"/>\n"),
              {},
-             {"6:58: error: malformed XML: undefined entity; nothing after it is loaded",
+             {"6:58: error: malformed XML: undefined entity; nothing after it is loaded "
+              "[malformed-xml]",
               "6:58: note: '&nbsp;' is not defined; XML defines only &amp; &lt; &gt; &quot; "
-              "&apos; (write &#160; for a no-break space)"},
+              "&apos; (write &#160; for a no-break space) [note-undefined-entity]"},
              {},
              1,
              true},

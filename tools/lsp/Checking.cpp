@@ -247,25 +247,14 @@ void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe
     finding->fixes.push_back(std::move(fix));
 }
 
-Severity severityOf(Level level) {
-    switch (level) {
-        case Level::kWarning:
-            return Severity::kWarning;
-        case Level::kNote:
-            return Severity::kNote;
-        default:
-            return Severity::kError;
-    }
-}
-
 void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnostics,
                  const Placing& placing, CheckedBuffer* checked) {
     for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.level == Level::kIgnored) continue;
         Finding finding;
         finding.code = flagOf(diagnostic.id);
         if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
-        finding.severity = severityOf(diagnostic.level);
+        finding.severity = wordsOf(diagnostic.level).lspSeverity;
+        finding.level = wordsOf(diagnostic.level).text;
         finding.range = placing.underlined(diagnostic, diagnostic, kOwnLine);
         finding.message = messageOf(diagnostic);
         finding.summary = infoOf(diagnostic.id).summary;
@@ -345,7 +334,8 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
                                        : codePointName(unheld));
         Finding finding;
         finding.code = flagOf(diagnostic.id);
-        finding.severity = Severity::kError;
+        finding.severity = wordsOf(Level::kError).lspSeverity;
+        finding.level = wordsOf(Level::kError).text;
         finding.range = declaredEncodingSpan(text);
         finding.message = messageOf(diagnostic);
         finding.summary = infoOf(diagnostic.id).summary;

@@ -72,8 +72,6 @@ private:
     std::unique_ptr<Levels> mLevels;
 };
 
-enum class Severity { kError, kWarning, kNote };
-
 struct TextEdit {
     Span span;
     std::string text;
@@ -96,7 +94,10 @@ struct Related {
 struct Finding {
     std::string code;  // the catalogue's identifier, as a -W flag names it
     std::string flag;  // "-Wsize-list" for a warning, else empty
-    Severity severity = Severity::kError;
+    // The level's LSP severity and word, as the engine's one table of
+    // levels gives them.
+    int severity = 1;
+    std::string level = "error";
     Span range;  // what the caret line underlines
     std::string message;
     std::string summary;  // the catalogue's sentence about it

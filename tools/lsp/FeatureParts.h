@@ -22,7 +22,6 @@ namespace lsp {
 namespace format = android::profile_format;
 
 // The protocol's numbers for what it names.
-enum : int { kSeverityError = 1, kSeverityWarning = 2, kSeverityInformation = 3 };
 enum : int {
     kCompletionClass = 7,
     kCompletionProperty = 10,

@@ -50,9 +50,7 @@ Json::Value diagnosticJson(const Document& document, const Finding& finding,
                            const ClientFeatures& client) {
     Json::Value diagnostic(Json::objectValue);
     diagnostic["range"] = rangeOf(*document.map, finding.range);
-    diagnostic["severity"] = finding.severity == Severity::kError     ? kSeverityError
-                             : finding.severity == Severity::kWarning ? kSeverityWarning
-                                                                      : kSeverityInformation;
+    diagnostic["severity"] = finding.severity;
     diagnostic["code"] = finding.code;
     diagnostic["source"] = kSource;
     std::string message = finding.message;

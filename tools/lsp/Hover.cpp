@@ -54,22 +54,10 @@ private:
     std::string mOut;
 };
 
-std::string severityWord(Severity severity) {
-    switch (severity) {
-        case Severity::kError:
-            return "error";
-        case Severity::kWarning:
-            return "warning";
-        case Severity::kNote:
-            return "note";
-    }
-    return "error";
-}
-
 void describeFindings(const CheckedBuffer& checked, const Span& span, Writer* writer) {
     for (const Finding& finding : checked.findings) {
         if (!overlaps(finding.range, span)) continue;
-        writer->paragraph(writer->bold(finding.code) + " (" + severityWord(finding.severity) +
+        writer->paragraph(writer->bold(finding.code) + " (" + finding.level +
                           "): " + writer->text(finding.message));
         writer->line(writer->text(finding.summary));
     }

@@ -120,7 +120,6 @@ int printPlainReport(const CheckerOptions& options, const std::string& file,
                      const LoadedFile& loaded, bool withAnswers) {
     if (withAnswers) printAnswer(summaryLine(loaded.report(), shownName(file)) + "\n");
     for (const Diagnostic& diagnostic : loaded.diagnostics()) {
-        if (diagnostic.level == Level::kIgnored) continue;
         printDiagnostic(
                 renderDiagnostic(diagnostic, loaded.source(), shownName(file), options.render));
     }

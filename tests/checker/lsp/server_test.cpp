@@ -312,6 +312,11 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
                               didOpen(text)},
                              {"--strict"})),
             (std::vector<std::string>{"rejected-element:1", "size-list:2", "rejected-element:1"}));
+    // As on the command line, -Wall -Werror fails on a warning.
+    EXPECT_EQ(severities(serve({initialize(1, kCapabilities,
+                                           ",\"initializationOptions\":[\"-Wall\",\"-Werror\"]"),
+                                didOpen(text)})),
+              strict);
     // Pulled when the client offers it, and pulled again on a change.
     Session pulled = serve({initialize(1, "{\"workspace\":{\"configuration\":true}}"),
                             notification("initialized"), didOpen(text),

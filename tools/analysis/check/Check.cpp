@@ -241,7 +241,7 @@ private:
 size_t unsafeFixesOf(const std::vector<Diagnostic>& diagnostics) {
     size_t count = 0;
     for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.level == Level::kIgnored || diagnostic.level == Level::kNote) continue;
+        if (diagnostic.level == Level::kNote) continue;
         for (const Fix& fix : diagnostic.fixes) {
             if (fix.applicability == Applicability::kUnsafe) count++;
         }

@@ -26,9 +26,8 @@ std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size
                                 FixMode mode, std::vector<DiagId>* madeFor) {
     std::vector<FixIt> kept;
     for (const Diagnostic& diagnostic : diagnostics) {
-        // An ignored warning is not asked for; a note's own fixes are
-        // suggestions.
-        if (diagnostic.level == Level::kIgnored || diagnostic.level == Level::kNote) continue;
+        // A note's own fixes are suggestions.
+        if (diagnostic.level == Level::kNote) continue;
         for (const Fix& fix : diagnostic.fixes) {
             if (!wanted(fix, mode)) continue;
             bool usable = !fix.edits.empty();

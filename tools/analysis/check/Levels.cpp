@@ -51,34 +51,36 @@ bool setsLevels(const std::string& word) {
 }
 
 std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOptions* levels) {
-    if (word == "--strict" || word == "-Werror") {
-        levels->promoteAllWarnings();
+    if (word == "--strict" || word == "-Werror" || word == "-Wno-error") {
+        levels->promoteAllWarnings(word != "-Wno-error");
         return std::nullopt;
     }
     if (!setsLevels(word)) return "'" + escaped(word) + "' sets no level";
-    enum { kPromote, kKeep, kIgnore } what = kKeep;
+    enum { kEnable, kIgnore, kPromote, kExempt } what = kEnable;
     std::string name = word.substr(2);
     for (const auto& prefix :
-         {std::make_pair("error=", kPromote), std::make_pair("no-error=", kKeep),
+         {std::make_pair("error=", kPromote), std::make_pair("no-error=", kExempt),
           std::make_pair("no-", kIgnore)}) {
         if (name.rfind(prefix.first, 0) != 0) continue;
         name = name.substr(strlen(prefix.first));
         what = prefix.second;
         break;
     }
-    // Every warning is on unless turned off: -Wall and -Wextra, typed from
-    // habit, take back what a -Wno- before them left out.
-    if ((name == "all" || name == "extra") && what == kKeep) {
-        for (DiagId id : allDiagnostics()) {
-            if (infoOf(id).level == Level::kWarning) levels->keep(id);
-        }
-        return std::nullopt;
+    std::vector<DiagId> named;
+    if (const DiagGroup* group = groupNamed(name)) {
+        named = group->warnings;
+    } else if (std::optional<DiagId> id = diagnosticNamed(name);
+               id && infoOf(*id).level == Level::kWarning) {
+        named.push_back(*id);
+    } else {
+        return unknownWarning(name);
     }
-    std::optional<DiagId> id = diagnosticNamed(name);
-    if (!id || infoOf(*id).level != Level::kWarning) return unknownWarning(name);
-    if (what == kPromote) levels->promote(*id);
-    if (what == kKeep) levels->keep(*id);
-    if (what == kIgnore) levels->ignore(*id);
+    for (DiagId id : named) {
+        if (what == kEnable) levels->enable(id);
+        if (what == kIgnore) levels->ignore(id);
+        if (what == kPromote) levels->promote(id);
+        if (what == kExempt) levels->exemptFromErrors(id);
+    }
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@
 
 namespace vesk {
 
-// --strict, -Werror, -Werror=ID, -Wno-error=ID, -Wno-ID, -WID, -Wall, -Wextra.
+// --strict, -Werror, -Wno-error, -Werror=ID, -Wno-error=ID, -Wno-ID, -WID,
+// where ID is a warning or a group of them (all, extra).
 bool setsLevels(const std::string& word);
 
 // Applies word, one of those, to levels; the reason it is refused, if it

@@ -41,6 +41,52 @@ using catalogue_words::kTexts;
 constexpr size_t kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 constexpr size_t kTextCount = sizeof kTexts / sizeof kTexts[0];
 
+enum class GroupId : unsigned char {
+#define GROUP(NAME, WARNINGS, SUBGROUPS) NAME,
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+};
+
+// The names that a row of DiagnosticGroups.def writes bare, each a constant
+// of its kind: a name of no diagnostic or group does not compile.
+namespace group_words {
+// NOLINTBEGIN(readability-identifier-naming)
+#define DIAG(ID, LEVEL, SUMMARY, FORMAT, ARGS) constexpr DiagId ID = DiagId::ID;
+#define TEXT(ID, FORMAT, ARGS)
+#include "rules/Diagnostics.def"
+#undef TEXT
+#undef DIAG
+namespace groups {
+#define GROUP(NAME, WARNINGS, SUBGROUPS) constexpr GroupId NAME = GroupId::NAME;
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+}  // namespace groups
+// NOLINTEND(readability-identifier-naming)
+
+template <typename... Ids>
+std::vector<DiagId> warnings(Ids... ids) {
+    return {ids...};
+}
+
+struct GroupRow {
+    const char* name;
+    std::vector<DiagId> warnings;
+    std::vector<GroupId> subgroups;
+};
+
+template <typename... Ids>
+std::vector<GroupId> subgroups(Ids... ids) {
+    return {ids...};
+}
+}  // namespace group_words
+
+using group_words::GroupRow;
+
+std::string dashed(std::string name) {
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
+
 std::string shownArg(const DiagArg& arg) {
     switch (arg.kind) {
         case ArgKind::kText:
@@ -204,41 +250,122 @@ std::string formatText(TextId id, const std::vector<DiagArg>& args) {
 }
 
 std::string flagOf(DiagId id) {
-    std::string flag = infoOf(id).id;
-    std::replace(flag.begin(), flag.end(), '_', '-');
-    return flag;
+    return dashed(infoOf(id).id);
 }
 
 std::optional<DiagId> diagnosticNamed(const std::string& name) {
+    const std::string flag = dashed(name);
     for (DiagId candidate : allDiagnostics()) {
-        if (flagOf(candidate) == name) return candidate;
+        if (flagOf(candidate) == flag) return candidate;
     }
     return std::nullopt;
 }
 
-void DiagnosticOptions::ignore(DiagId id) {
-    mSettings.push_back({id, Level::kIgnored});
+const std::vector<DiagGroup>& allGroups() {
+    static const std::vector<DiagGroup> kAll = [] {
+        static const GroupRow kGroupRows[] = {
+#define GROUP(NAME, WARNINGS, SUBGROUPS)                                \
+    {#NAME,                                                             \
+     [] {                                                               \
+         using namespace group_words; /* the IDs a row names bare */    \
+         return warnings WARNINGS;                                      \
+     }(),                                                               \
+     [] {                                                               \
+         using namespace group_words::groups; /* the groups it names */ \
+         return group_words::subgroups SUBGROUPS;                       \
+     }()},
+#include "rules/DiagnosticGroups.def"
+#undef GROUP
+        };
+        std::vector<DiagGroup> groups;
+        for (const GroupRow& row : kGroupRows) {
+            std::vector<bool> held(kCatalogueSize, false);
+            for (DiagId id : row.warnings) held[static_cast<size_t>(id)] = true;
+            // A subgroup stands above the group that holds it.
+            for (GroupId sub : row.subgroups) {
+                if (static_cast<size_t>(sub) >= groups.size()) continue;
+                for (DiagId id : groups[static_cast<size_t>(sub)].warnings) {
+                    held[static_cast<size_t>(id)] = true;
+                }
+            }
+            DiagGroup group{row.name, {}};
+            for (DiagId id : allDiagnostics()) {
+                if (held[static_cast<size_t>(id)]) group.warnings.push_back(id);
+            }
+            groups.push_back(std::move(group));
+        }
+        return groups;
+    }();
+    return kAll;
 }
 
-void DiagnosticOptions::keep(DiagId id) {
-    mSettings.push_back({id, Level::kWarning});
+const DiagGroup* groupNamed(const std::string& name) {
+    const std::string flag = dashed(name);
+    for (const DiagGroup& group : allGroups()) {
+        if (dashed(group.name) == flag) return &group;
+    }
+    return nullptr;
+}
+
+const LevelWords& wordsOf(Level level) {
+    // By Level: kIgnored has words only so that the table is total; the
+    // engine drops what is ignored before any form writes it.
+    static const LevelWords kWords[] = {
+            {"ignored", "none", 4},       // kIgnored
+            {"note", "note", 3},          // kNote
+            {"warning", "warning", 2},    // kWarning
+            {"error", "error", 1},        // kError
+            {"fatal error", "error", 1},  // kFatal
+    };
+    static_assert(sizeof kWords / sizeof kWords[0] == static_cast<size_t>(Level::kFatal) + 1,
+                  "one row of words for each level");
+    return kWords[static_cast<size_t>(level)];
+}
+
+DiagnosticOptions::DiagnosticOptions() {
+    for (DiagId id : allDiagnostics()) mMappings.push_back({infoOf(id).level, true, false});
+}
+
+void DiagnosticOptions::enable(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    mMappings[static_cast<size_t>(id)].enabled = true;
+}
+
+void DiagnosticOptions::ignore(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    mMappings[static_cast<size_t>(id)].enabled = false;
 }
 
 void DiagnosticOptions::promote(DiagId id) {
-    mSettings.push_back({id, Level::kError});
+    if (infoOf(id).level != Level::kWarning) return;
+    DiagnosticMapping& mapping = mMappings[static_cast<size_t>(id)];
+    mapping.enabled = true;
+    mapping.severity = Level::kError;
 }
 
-void DiagnosticOptions::promoteAllWarnings() {
-    mAllPromoted = true;
+void DiagnosticOptions::exemptFromErrors(DiagId id) {
+    if (infoOf(id).level != Level::kWarning) return;
+    DiagnosticMapping& mapping = mMappings[static_cast<size_t>(id)];
+    mapping.noWarningAsError = true;
+    // As clang: the later of -Werror=ID and -Wno-error=ID holds.
+    mapping.severity = Level::kWarning;
+}
+
+void DiagnosticOptions::promoteAllWarnings(bool promoted) {
+    mWarningsAsErrors = promoted;
+}
+
+const DiagnosticMapping& DiagnosticOptions::mappingOf(DiagId id) const {
+    return mMappings[static_cast<size_t>(id)];
 }
 
 Level DiagnosticOptions::levelOf(DiagId id) const {
-    Level level = infoOf(id).level;
-    if (level != Level::kWarning) return level;
-    for (auto setting = mSettings.rbegin(); setting != mSettings.rend(); ++setting) {
-        if (setting->id == id) return setting->level;
+    const DiagnosticMapping& mapping = mappingOf(id);
+    if (!mapping.enabled) return Level::kIgnored;
+    if (mapping.severity == Level::kWarning && mWarningsAsErrors && !mapping.noWarningAsError) {
+        return Level::kError;
     }
-    return mAllPromoted ? Level::kError : level;
+    return mapping.severity;
 }
 
 void DiagnosticOptions::applyTo(std::vector<Diagnostic>* diagnostics) const {
@@ -246,6 +373,11 @@ void DiagnosticOptions::applyTo(std::vector<Diagnostic>* diagnostics) const {
         diagnostic.level = levelOf(diagnostic.id);
         for (Diagnostic& note : diagnostic.notes) note.level = Level::kNote;
     }
+    diagnostics->erase(std::remove_if(diagnostics->begin(), diagnostics->end(),
+                                      [](const Diagnostic& diagnostic) {
+                                          return diagnostic.level == Level::kIgnored;
+                                      }),
+                       diagnostics->end());
 }
 
 }  // namespace vesk

@@ -158,8 +158,27 @@ const std::vector<TextId>& allTexts();  // in catalogue order
 
 // "duplicate-name": the name of a -W flag, and of a rule in a SARIF log.
 std::string flagOf(DiagId id);
-// The diagnostic whose flag is name, if any.
+// The diagnostic whose flag is name, if any: '_' and '-' are read alike,
+// so that "duplicate_name" is taken too.
 std::optional<DiagId> diagnosticNamed(const std::string& name);
+
+// A group of warnings of DiagnosticGroups.def that one -W option names.
+struct DiagGroup {
+    const char* name;              // as written there, "all"
+    std::vector<DiagId> warnings;  // its own and its subgroups', in catalogue order
+};
+const std::vector<DiagGroup>& allGroups();  // in the order of DiagnosticGroups.def
+// The group whose -W name is name, '_' and '-' read alike, if any.
+const DiagGroup* groupNamed(const std::string& name);
+
+// What a level is called, as each form writes it: one table, so that the
+// text, a SARIF log and an editor cannot give one level two names.
+struct LevelWords {
+    const char* text;   // "warning", in a diagnostic line
+    const char* sarif;  // a SARIF result's "level"
+    int lspSeverity;    // an LSP Diagnostic's "severity": 1 error, 2 warning, 3 information
+};
+const LevelWords& wordsOf(Level level);
 
 // Replace the file's bytes [begin, end) by text.
 struct FixIt {
@@ -251,30 +270,44 @@ std::string formatWith(const char* format, const std::vector<DiagArg>& args);
 // and nothing else; else why not. A test walks every row with it.
 android::base::Result<void> formatFits(const char* format, const ArgSignature& signature);
 
-// What -W options, --strict and -Werror make of the catalogue's levels.
+// What the options make of one diagnostic, as clang's DiagnosticMapping has
+// it: each bit apart, so that an option on one bit leaves the others as
+// they were.
+struct DiagnosticMapping {
+    // What it is given as when it is given: the row's level, or an error by
+    // -Werror=ID.
+    Level severity = Level::kWarning;
+    // -Wno-ID turns it off, the later of it and -WID or -Werror=ID holding.
+    bool enabled = true;
+    // -Wno-error=ID: -Werror leaves it a warning, before it or after.
+    bool noWarningAsError = false;
+};
+
+// What -W options, --strict and -Werror make of the catalogue's levels. Only
+// a warning's mapping changes; an error, a note or a fatal one keeps its
+// row's level.
 class DiagnosticOptions {
 public:
-    // As compilers take them, the last word on one warning holds, and a
-    // warning turned off stays off under -Werror.
-    void ignore(DiagId id);     // -Wno-ID
-    void keep(DiagId id);       // -WID, -Wno-error=ID: a warning as it is
-    void promote(DiagId id);    // -Werror=ID
-    void promoteAllWarnings();  // -Werror, --strict
-    // The level a diagnostic is given: a warning may be ignored or made an
-    // error; an error, a note or a fatal one keeps its level.
+    DiagnosticOptions();
+
+    void enable(DiagId id);                         // -WID
+    void ignore(DiagId id);                         // -Wno-ID
+    void promote(DiagId id);                        // -Werror=ID: on, and an error
+    void exemptFromErrors(DiagId id);               // -Wno-error=ID: a warning, under -Werror too
+    void promoteAllWarnings(bool promoted = true);  // -Werror, --strict; -Wno-error
+
+    const DiagnosticMapping& mappingOf(DiagId id) const;
+    // The level a diagnostic is given; kIgnored where it is off.
     Level levelOf(DiagId id) const;
 
-    // Each diagnostic at the level these options give it, its notes notes:
-    // the one place where options become levels.
+    // Each diagnostic at the level these options give it, its notes notes,
+    // and those turned off dropped: the one place where options become
+    // levels, so that no form has an ignored diagnostic to leave out.
     void applyTo(std::vector<Diagnostic>* diagnostics) const;
 
 private:
-    struct Setting {
-        DiagId id;
-        Level level;
-    };
-    std::vector<Setting> mSettings;
-    bool mAllPromoted = false;
+    std::vector<DiagnosticMapping> mMappings;  // by DiagId
+    bool mWarningsAsErrors = false;
 };
 
 }  // namespace vesk

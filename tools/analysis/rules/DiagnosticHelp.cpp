@@ -27,23 +27,35 @@ constexpr DiagId kCatalogue[] = {
 };
 constexpr size_t kCatalogueRows = sizeof kCatalogue / sizeof kCatalogue[0];
 
-// Row i helps the catalogue's row i: with as many rows as the catalogue,
-// every diagnostic has exactly one, and helpOf() is an index.
-constexpr bool helpInCatalogueOrder() {
-    for (size_t i = 0; i < kHelpRows && i < kCatalogueRows; i++) {
-        if (kHelp[i].id != kCatalogue[i] || static_cast<size_t>(kHelp[i].id) != i) return false;
+// How many help rows each catalogue row has: exactly one each, in any
+// order and in either file.
+constexpr bool everyDiagnosticHelpedOnce() {
+    for (size_t i = 0; i < kCatalogueRows; i++) {
+        size_t rows = 0;
+        for (size_t r = 0; r < kHelpRows; r++) rows += kHelp[r].id == kCatalogue[i] ? 1 : 0;
+        if (rows != 1) return false;
     }
-    return true;
+    return kHelpRows == kCatalogueRows;
 }
-static_assert(kHelpRows == kCatalogueRows,
-              "DiagnosticHelp.def and NoteHelp.def need one row for each row of Diagnostics.def");
-static_assert(helpInCatalogueOrder(),
-              "DiagnosticHelp.def and NoteHelp.def keep the order of Diagnostics.def");
+static_assert(everyDiagnosticHelpedOnce(),
+              "DiagnosticHelp.def and NoteHelp.def need exactly one row for each row of "
+              "Diagnostics.def");
+
+// The help row of each diagnostic, by its ID, found as the program compiles.
+struct HelpIndex {
+    size_t rowOf[kCatalogueRows];
+};
+constexpr HelpIndex helpIndex() {
+    HelpIndex index{};
+    for (size_t r = 0; r < kHelpRows; r++) index.rowOf[static_cast<size_t>(kHelp[r].id)] = r;
+    return index;
+}
+constexpr HelpIndex kHelpIndex = helpIndex();
 
 }  // namespace
 
 const DiagHelp& helpOf(DiagId id) {
-    return kHelp[static_cast<size_t>(id)];
+    return kHelp[kHelpIndex.rowOf[static_cast<size_t>(id)]];
 }
 
 }  // namespace vesk

@@ -8,22 +8,6 @@
 
 namespace vesk {
 
-const char* levelName(Level level) {
-    switch (level) {
-        case Level::kNote:
-            return "note";
-        case Level::kWarning:
-            return "warning";
-        case Level::kError:
-            return "error";
-        case Level::kFatal:
-            return "fatal error";
-        case Level::kIgnored:
-            break;
-    }
-    return "ignored";
-}
-
 std::string summaryLine(const ProfileReport& report, const std::string& file) {
     namespace format = android::profile_format;
     return textOf<TextId::summary>(file, report.packages, format::kPackageElement,
@@ -39,17 +23,15 @@ MessageLine messageLineOf(const Diagnostic& diagnostic, const std::string& file,
                  std::to_string(options.byteColumns ? at.byteColumn : at.column) + ":";
     line.level = diagnostic.level;
     line.message = messageOf(diagnostic);
+    line.id = flagOf(diagnostic.id);
     if (infoOf(diagnostic.id).level == Level::kWarning) {
-        line.flag = std::string(diagnostic.level == Level::kError ? "-Werror," : "") + "-W" +
-                    flagOf(diagnostic.id);
+        line.id = std::string(diagnostic.level == Level::kError ? "-Werror," : "") + "-W" + line.id;
     }
     return line;
 }
 
 std::string plainLine(const MessageLine& line) {
-    std::string text = line.place + " " + levelName(line.level) + ": " + line.message;
-    if (!line.flag.empty()) text += " [" + line.flag + "]";
-    return text;
+    return line.place + " " + wordsOf(line.level).text + ": " + line.message + " [" + line.id + "]";
 }
 
 std::vector<std::string> diagnosticLines(const Diagnostic& diagnostic, const std::string& file,

@@ -150,7 +150,9 @@ std::string renderedHelp(DiagId id, bool markdown) {
     return out;
 }
 
+// An ID as a line ends in it, "[-Werror,-Wsize-list]" too, is taken.
 std::string normalName(std::string name) {
+    if (name.rfind("-Werror,", 0) == 0) name = name.substr(strlen("-Werror,"));
     if (name.rfind("-W", 0) == 0) name = name.substr(2);
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
@@ -168,7 +170,7 @@ std::string helpMarkdown(DiagId id) {
 
 std::string explanationOf(DiagId id) {
     const DiagInfo& info = infoOf(id);
-    std::string title = flagOf(id) + " (" + levelName(info.level);
+    std::string title = flagOf(id) + " (" + wordsOf(info.level).text;
     if (info.level == Level::kWarning) title += ", -W" + flagOf(id);
     if (info.level != Level::kNote) {
         const bool fails = info.level == Level::kError || info.level == Level::kFatal;

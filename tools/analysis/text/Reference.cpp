@@ -60,7 +60,7 @@ std::string referenceTables() {
         const DiagInfo& info = infoOf(id);
         std::string name =
                 info.level == Level::kWarning ? "`-W" + flagOf(id) + "`" : "`" + flagOf(id) + "`";
-        text += "| " + name + " | " + levelName(info.level) + " | " +
+        text += "| " + name + " | " + wordsOf(info.level).text + " | " +
                 (info.level == Level::kNote                                   ? ""
                  : info.level == Level::kError || info.level == Level::kFatal ? "yes"
                                                                               : "no") +

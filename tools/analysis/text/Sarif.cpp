@@ -52,17 +52,6 @@ Json::Value textOf(const std::string& text) {
     return message;
 }
 
-const char* sarifLevel(Level level) {
-    switch (level) {
-        case Level::kNote:
-            return "note";
-        case Level::kWarning:
-            return "warning";
-        default:
-            return "error";
-    }
-}
-
 // Messages in a log are sentences, as validators and viewers want them.
 // Where a viewer could read "[text](n)" as a link, '[' and ']' are escaped;
 // elsewhere they stay, so that a reader that shows the text as it is (a
@@ -130,7 +119,7 @@ Json::Value ruleOf(DiagId id) {
             textOf(std::string(info.summary) + " Its message: " + descriptionOf(info) + verdict);
     rule["help"]["text"] = textValue(helpText(id));
     rule["help"]["markdown"] = textValue(helpMarkdown(id));
-    rule["defaultConfiguration"]["level"] = sarifLevel(info.level);
+    rule["defaultConfiguration"]["level"] = wordsOf(info.level).sarif;
     return rule;
 }
 
@@ -297,7 +286,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
     Json::Value result(Json::objectValue);
     result["ruleId"] = flagOf(diagnostic.id);
     result["ruleIndex"] = number(static_cast<size_t>(diagnostic.id));
-    result["level"] = sarifLevel(diagnostic.level);
+    result["level"] = wordsOf(diagnostic.level).sarif;
     result["message"] = textOf(sentence(messageOf(diagnostic)));
     Json::Value location(Json::objectValue);
     location["physicalLocation"] = physicalLocationOf(diagnostic, artifact);
@@ -323,7 +312,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
 Json::Value notificationOf(const SarifNotification& notification, const std::string& root,
                            const std::vector<Artifact>& artifacts) {
     Json::Value made(Json::objectValue);
-    made["level"] = sarifLevel(notification.level);
+    made["level"] = wordsOf(notification.level).sarif;
     made["message"] = textOf(sentence(notification.text));
     if (!notification.priority.empty()) made["properties"]["priority"] = notification.priority;
     if (notification.path.empty()) return made;
@@ -377,7 +366,6 @@ std::string sarifLog(const SarifRun& run, const std::vector<SarifFile>& files) {
     for (const Artifact& artifact : artifacts) {
         std::map<std::string, size_t> seen;
         for (const Diagnostic& diagnostic : *artifact.file->diagnostics) {
-            if (diagnostic.level == Level::kIgnored) continue;
             results.append(resultOf(diagnostic, artifact, &seen));
         }
     }

@@ -302,9 +302,9 @@ std::string lineOf(const MessageLine& line, bool color) {
     if (!color) return plainLine(line);
     const char* levelColor = colorOf(line.level);
     std::string out = painted(line.place, kBold, true) + " " +
-                      painted(std::string(levelName(line.level)) + ":", levelColor, true) + " " +
+                      painted(std::string(wordsOf(line.level).text) + ":", levelColor, true) + " " +
                       line.message;
-    if (!line.flag.empty()) out += " [" + painted(line.flag, levelColor, true) + "]";
+    out += " [" + painted(line.id, levelColor, true) + "]";
     return out;
 }
 
