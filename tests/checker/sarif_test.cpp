@@ -189,11 +189,11 @@ TEST(Sarif, NotesAreRelatedLocationsAndFixItsAreFixes) {
     EXPECT_EQ(earlier["physicalLocation"]["region"]["startColumn"].asUInt64(), 18u);
     EXPECT_FALSE(results[0].isMember("fixes"));
 
-    // Two safe fixes of one diagnostic: one fix of the result holds both.
+    // Two safe fixes of one diagnostic: one fix of the result holds both,
+    // and its description says the same edit once.
     ASSERT_EQ(results[1]["fixes"].size(), 1u);
     const Json::Value& rename = results[1]["fixes"][0];
-    EXPECT_EQ(rename["description"]["text"].asString(),
-              "Replace 'package' with 'Package'; replace 'package' with 'Package'.");
+    EXPECT_EQ(rename["description"]["text"].asString(), "Replace 'package' with 'Package'.");
     const Json::Value& change = rename["artifactChanges"][0];
     EXPECT_EQ(change["artifactLocation"]["uri"].asString(), "profiles.xml");
     EXPECT_EQ(change["artifactLocation"]["uriBaseId"].asString(), "%SRCROOT%");

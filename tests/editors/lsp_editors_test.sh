@@ -72,7 +72,7 @@ cat >neovim-expected.txt <<'TXT'
 4:38:2:size-list
 5:110:1:rejected-element
 --
-action: change 'supportedPreveiwSizes' to 'supportedPreviewSizes'
+action: replace 'supportedPreveiwSizes' with 'supportedPreviewSizes'
 4:38:2:size-list
 5:110:1:rejected-element
 --

@@ -10,11 +10,13 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "SavedBytes.h"
 #include "check/Check.h"
 #include "check/Levels.h"
+#include "check/Ranges.h"
 #include "names/Characters.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
@@ -95,31 +97,30 @@ namespace {
 bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
     DiagnosticOptions levels;
     for (const std::string& word : words) {
-        if (applyLevelWord(word, &levels)) return false;
+        if (!applyLevelWord(word, &levels).ok()) return false;
     }
     *options = levels;
     return true;
 }
 
+// The refusal of word, which names it as a message may show it.
+android::base::Result<void> refused(const std::string& word) {
+    return android::base::Error() << "'" << escaped(word) << "'";
+}
+
 }  // namespace
 
-bool CheckSettings::apply(const std::vector<std::string>& words, std::string* bad) {
+android::base::Result<void> CheckSettings::apply(const std::vector<std::string>& words) {
     DiagnosticOptions options;
     for (const std::string& word : words) {
-        if (!setsLevels(word) || !parsedWords({word}, &options)) {
-            *bad = word;
-            return false;
-        }
+        if (!setsLevels(word) || !parsedWords({word}, &options)) return refused(word);
     }
     std::vector<std::string> all = mLevels->words;
     all.insert(all.end(), words.begin(), words.end());
-    if (!parsedWords(all, &options)) {
-        *bad = words.empty() ? "" : words.front();
-        return false;
-    }
+    if (!parsedWords(all, &options)) return refused(words.empty() ? "" : words.front());
     mLevels->words = std::move(all);
     mLevels->options = options;
-    return true;
+    return {};
 }
 
 const ProfileAttribute* ProfileElement::attribute(const char* name) const {
@@ -149,36 +150,16 @@ public:
 
     bool hasOffsets() const { return mSameBytes && mSource.readable(); }
 
-    // What the caret line underlines: the fault from its place to its
-    // length's end on that line, and the fix-its shown with that line:
-    // shown is the diagnostic's own line (kOwnLine) or the index of the note
-    // of owner that place is.
-    Span underlined(const Diagnostic& place, const Diagnostic& owner, size_t shown) const {
-        if (!hasOffsets() || place.at.offset == kNoOffset) return approximated(place);
-        const size_t begin = std::min(place.at.offset, mText.size());
-        const size_t lineStart = mSource.lineStart(begin);
-        const size_t lineEnd = mSource.lineEnd(begin);
-        Span span{begin, std::min(begin + place.length, lineEnd)};
-        if (span.end <= span.begin && begin < lineEnd) {
-            uint32_t c;
-            span.end = begin + characterAt(mText, begin, lineEnd, &c);
+    // What the editor underlines: the fault as the engine places it for
+    // every form, SARIF's region included. shown is the diagnostic's own
+    // line (kOwnLine) or the index of its note.
+    Span underlined(const Diagnostic& diagnostic, size_t shown) const {
+        std::optional<DiagnosticRanges> ranges;
+        if (hasOffsets()) ranges = rangesOf(diagnostic, shown, mSource);
+        if (!ranges.has_value()) {
+            return approximated(shown == kOwnLine ? diagnostic : diagnostic.notes[shown]);
         }
-        auto take = [&](const Fix& fix) {
-            for (const FixIt& fixit : fix.edits) {
-                if (fixit.begin < lineStart || fixit.end > lineEnd || fixit.begin > fixit.end) {
-                    continue;
-                }
-                span.begin = std::min(span.begin, fixit.begin);
-                span.end = std::max(span.end, fixit.end);
-            }
-        };
-        for (const Fix& fix : owner.fixes) {
-            if (fix.shownWith == shown) take(fix);
-        }
-        if (shown != kOwnLine) {
-            for (const Fix& fix : place.fixes) take(fix);
-        }
-        return span;
+        return {ranges->primary.begin, ranges->primary.end};
     }
 
 private:
@@ -213,35 +194,17 @@ private:
     bool mSameBytes;
 };
 
-// "change 'a' to 'b'" where every edit of a fix-it writes one text over
-// another (a renamed element's start and end tag), else what the note or
-// diagnostic that offers it says.
-std::string titleOf(const std::string& text, const std::vector<FixIt>& fixits,
-                    const std::string& message) {
-    const FixIt& first = fixits.front();
-    const std::string before = text.substr(first.begin, first.end - first.begin);
-    bool alike = std::all_of(fixits.begin(), fixits.end(), [&](const FixIt& fixit) {
-        return fixit.text == first.text &&
-               text.compare(fixit.begin, fixit.end - fixit.begin, before) == 0;
-    });
-    if (alike && !before.empty() && !first.text.empty()) {
-        return "change '" + escaped(before) + "' to '" + escaped(first.text) + "'";
-    }
-    if (alike && fixits.size() == 1 && first.text.empty())
-        return "remove '" + escaped(before) + "'";
-    return "fix: " + message;
-}
-
 // safe: what --fix makes; an unsafe fix, or a note's own suggestion, is
-// offered too, but not as the one to take.
+// offered too, but not as the one to take. Its title is what every form
+// calls the edits.
 void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe,
-            const std::string& message, Finding* finding) {
+            Finding* finding) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
     }
     FixSet fix;
-    fix.title = titleOf(text, fixits, message);
+    fix.title = describedEdits(fixits, text);
     for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     fix.safe = safe;
     finding->fixes.push_back(std::move(fix));
@@ -255,26 +218,23 @@ void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnos
         if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
         finding.severity = wordsOf(diagnostic.level).lspSeverity;
         finding.level = wordsOf(diagnostic.level).text;
-        finding.range = placing.underlined(diagnostic, diagnostic, kOwnLine);
+        finding.range = placing.underlined(diagnostic, kOwnLine);
         finding.message = messageOf(diagnostic);
         finding.summary = infoOf(diagnostic.id).summary;
         std::vector<std::string> noteMessages;
         for (size_t i = 0; i < diagnostic.notes.size(); i++) {
             const Diagnostic& note = diagnostic.notes[i];
             noteMessages.push_back(messageOf(note));
-            finding.notes.push_back({placing.underlined(note, diagnostic, i), noteMessages.back()});
+            finding.notes.push_back({placing.underlined(diagnostic, i), noteMessages.back()});
         }
         if (placing.hasOffsets()) {
-            // As --fix takes them: the safe fixes of errors and warnings.
-            const bool made = diagnostic.level != Level::kNote;
+            // As --fix takes them: the safe ones.
             for (const Fix& fix : diagnostic.fixes) {
-                const bool own = fix.shownWith >= noteMessages.size();
-                addFix(text, fix.edits, made && fix.applicability == Applicability::kSafe,
-                       own ? finding.message : noteMessages[fix.shownWith], &finding);
+                addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
             }
-            for (size_t i = 0; i < diagnostic.notes.size(); i++) {
-                for (const Fix& fix : diagnostic.notes[i].fixes) {
-                    addFix(text, fix.edits, false, noteMessages[i], &finding);
+            for (const Diagnostic& note : diagnostic.notes) {
+                for (const Fix& fix : note.fixes) {
+                    addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
                 }
             }
         }
@@ -310,14 +270,11 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
-bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
-                 std::string* error) {
+android::base::Result<void> checkBuffer(const std::string& text, const CheckSettings& settings,
+                                        CheckedBuffer* checked) {
     const DiagnosticOptions& levels = settings.levels().options;
     android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
-    if (!result.ok()) {
-        *error = result.error().message();
-        return false;
-    }
+    if (!result.ok()) return result.error();
     auto file = std::make_unique<CheckedFile>(std::move(result.value()));
     uint32_t unheld = kNoCharacter;
     const std::string declared = file->given().analysis->scan.declaredEncoding;
@@ -342,14 +299,11 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
         checked->findings.push_back(std::move(finding));
         checked->packageSlots = checked->evictionSlots = 0;
         checked->mChecked.reset();
-        return true;
+        return {};
     }
     if (saved != Saved::kAsText) {
         result = vesk::lsp::checked(encodedAs(saved, text), levels, FixMode::kNone);
-        if (!result.ok()) {
-            *error = result.error().message();
-            return false;
-        }
+        if (!result.ok()) return result.error();
         file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
     const LoadedFile& loaded = file->given();
@@ -359,24 +313,21 @@ bool checkBuffer(const std::string& text, const CheckSettings& settings, Checked
     checked->packageSlots = loaded.registry->mPackageProfiles.size();
     checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
     checked->mChecked = std::move(file);
-    return true;
+    return {};
 }
 
-bool fixAll(const std::string& text, const CheckSettings& settings, std::vector<TextEdit>* edits,
-            std::string* error) {
+android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text,
+                                                    const CheckSettings& settings) {
     // The levels count: --fix -Wno-size-list leaves the size lists.
     android::base::Result<CheckedFile> result =
             vesk::lsp::checked(text, settings.levels().options, FixMode::kSafe);
-    if (!result.ok()) {
-        *error = result.error().message();
-        return false;
-    }
-    edits->clear();
-    if (!result->fix().fixable) return true;
+    if (!result.ok()) return result.error();
+    std::vector<TextEdit> edits;
+    if (!result->fix().fixable) return edits;
     for (const FixIt& fixit : result->fix().edits) {
-        edits->push_back({{fixit.begin, fixit.end}, fixit.text});
+        edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     }
-    return true;
+    return edits;
 }
 
 std::string escapedText(const std::string& text) {

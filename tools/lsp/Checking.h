@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <android-base/result.h>
+
 namespace vesk {
 
 class CheckedFile;
@@ -60,10 +62,10 @@ public:
     ~CheckSettings();
     CheckSettings(const CheckSettings& other);
     CheckSettings& operator=(const CheckSettings& other);
-    // Applies words in order, the last word on one warning holding. False,
-    // with the word in *bad, at the first word that is none of these; the
-    // settings are then as before.
-    bool apply(const std::vector<std::string>& words, std::string* bad);
+    // Applies words in order, the last word on one warning holding. Fails
+    // at the first word that is none of these, with that word quoted and
+    // escaped as its message; the settings are then as before.
+    android::base::Result<void> apply(const std::vector<std::string>& words);
 
     struct Levels;
     const Levels& levels() const { return *mLevels; }
@@ -98,7 +100,7 @@ struct Finding {
     // levels gives them.
     int severity = 1;
     std::string level = "error";
-    Span range;  // what the caret line underlines
+    Span range;  // the fault itself, as the SARIF region has it (check/Ranges)
     std::string message;
     std::string summary;  // the catalogue's sentence about it
     std::vector<Related> notes;
@@ -149,22 +151,23 @@ public:
     size_t lookup(const std::string& name, bool evicted) const;
 
 private:
-    friend bool checkBuffer(const std::string&, const CheckSettings&, CheckedBuffer*, std::string*);
+    friend android::base::Result<void> checkBuffer(const std::string&, const CheckSettings&,
+                                                   CheckedBuffer*);
     std::unique_ptr<CheckedFile> mChecked;
 };
 
 // Checks text as the bytes that saving it would write: its own UTF-8, or,
 // where it declares an encoding the library reads, the text in that
 // encoding; where that cannot hold the text, one finding at the declaration.
-// False, with the reason in *error, when it cannot be loaded at all.
-bool checkBuffer(const std::string& text, const CheckSettings& settings, CheckedBuffer* checked,
-                 std::string* error);
+// Fails, with the reason, when it cannot be loaded at all.
+android::base::Result<void> checkBuffer(const std::string& text, const CheckSettings& settings,
+                                        CheckedBuffer* checked);
 
 // The edits --fix with settings would make of text, round after round, as
-// one set on text in its order (none when nothing is fixed). False, with the
-// reason in *error, when it cannot be loaded.
-bool fixAll(const std::string& text, const CheckSettings& settings, std::vector<TextEdit>* edits,
-            std::string* error);
+// one set on text in its order (none when nothing is fixed). Fails, with
+// the reason, when it cannot be loaded.
+android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text,
+                                                    const CheckSettings& settings);
 
 // text made safe to show on one line: controls, backslashes and characters
 // that show as nothing escaped, as the checker's messages escape them.

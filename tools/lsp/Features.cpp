@@ -146,13 +146,12 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
         }
     }
     if (!anyFix || !kindWanted(only, kFixAllKind) || !document.checked->sameBytes) return actions;
-    std::vector<TextEdit> edits;
-    std::string error;
-    if (!fixAll(document.text, settings, &edits, &error) || edits.empty()) return actions;
+    android::base::Result<std::vector<TextEdit>> edits = fixAll(document.text, settings);
+    if (!edits.ok() || edits->empty()) return actions;
     Json::Value action(Json::objectValue);
     action["title"] = "make every safe fix in the file, as --fix does";
     action["kind"] = kFixAllKind;
-    action["edit"] = workspaceEdit(document, edits);
+    action["edit"] = workspaceEdit(document, *edits);
     actions.append(action);
     return actions;
 }

@@ -221,10 +221,9 @@ int Server::serve(FrameReader* reader) {
 
 int runLanguageServer(const std::vector<std::string>& words) {
     CheckSettings settings;
-    std::string bad;
-    if (!settings.apply(words, &bad)) {
-        std::string text = std::string(kName) + ": --lsp takes -W options and --strict, not '" +
-                           escapedText(bad) + "'\n";
+    if (android::base::Result<void> applied = settings.apply(words); !applied.ok()) {
+        std::string text = std::string(kName) + ": --lsp takes -W options and --strict, not " +
+                           applied.error().message() + "\n";
         (void)fwrite(text.data(), 1, text.size(), stderr);
         return 2;
     }

@@ -115,10 +115,11 @@ struct Server::State {
     void check(Document* document) {
         if (document->checked != nullptr || !document->checkError.empty()) return;
         auto checked = std::make_unique<CheckedBuffer>();
-        std::string error;
-        if (checkBuffer(document->text, settings, checked.get(), &error)) {
+        android::base::Result<void> made = checkBuffer(document->text, settings, checked.get());
+        if (made.ok()) {
             document->checked = std::move(checked);
         } else {
+            const std::string& error = made.error().message();
             document->checkError = error.empty() ? "it cannot be checked" : error;
             log(1, escapedText(document->uri) + " cannot be checked: " + document->checkError);
         }
@@ -143,9 +144,8 @@ struct Server::State {
 
     void useSettings(const ClientWords& given) {
         CheckSettings fresh;
-        std::string bad;
         // The command line's words were checked when the server started.
-        (void)fresh.apply(words, &bad);
+        (void)fresh.apply(words);
         std::string refused;
         size_t refusedCount = 0;
         auto refuse = [&](const std::string& shown) {
@@ -153,7 +153,8 @@ struct Server::State {
         };
         for (const std::string& word : given.notWords) refuse(escapedText(word));
         for (const std::string& word : given.words) {
-            if (!fresh.apply({word}, &bad)) refuse("'" + escapedText(word) + "'");
+            android::base::Result<void> applied = fresh.apply({word});
+            if (!applied.ok()) refuse(applied.error().message());
         }
         // One message for all of them: a client shows each as a pop-up.
         if (refusedCount == 1) {

@@ -114,9 +114,7 @@ public:
         if (!mOptions.fixDiff && fix.fixable && !fix.made.empty()) {
             printDiagnostic(fixedSummary(file, fix.made));
         }
-        if (fix.unsafeLeft > 0) {
-            printProblem(textOf<TextId::unsafe_fixes_left>(shownName(file), fix.unsafeLeft));
-        }
+        for (const std::string& notice : fixNotices(shownName(file), fix)) printProblem(notice);
         return status;
     }
 

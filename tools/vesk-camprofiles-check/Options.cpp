@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "SystemError.h"
 #include "check/Levels.h"
@@ -91,40 +92,39 @@ const char kCheckerUsage[] =
 
 namespace {
 
+using android::base::Error;
+using android::base::Result;
+
 const char kProgram[] = "vesk-camprofiles-check";
 
 // The problem on one line and where the options are told, as GNU tools
 // say it: the whole help would bury the one line that matters.
-int usageError(const std::string& problem) {
-    std::string text = std::string(kProgram) + ": " + problem + "\nTry '" + kProgram +
-                       " --help' for more information.\n";
-    (void)fwrite(text.data(), 1, text.size(), stderr);
-    return 2;
+Result<void> usageError(const std::string& problem) {
+    return Error() << problem << "\nTry '" << kProgram << " --help' for more information.";
 }
 
-// --explain ID; for an unknown ID, the ones the user may have meant.
-int explainAsked(const std::string& asked, CheckerOptions* options) {
+// --explain ID; for an unknown ID, fails naming the ones the user may have
+// meant.
+Result<void> explainAsked(const std::string& asked, CheckerOptions* options) {
     options->explain = true;
     if (std::optional<DiagId> id = diagnosticAsked(asked)) {
         options->explained = *id;
-        return -1;
+        return {};
     }
-    std::string problem =
-            std::string(kProgram) + ": no diagnostic is called '" + escaped(asked) + "'";
+    std::string problem = "no diagnostic is called '" + escaped(asked) + "'";
     std::vector<DiagId> like = diagnosticsLike(asked);
     for (size_t i = 0; i < like.size(); i++) {
         problem += i == 0 ? "; did you mean " : i + 1 == like.size() ? " or " : ", ";
         problem += flagOf(like[i]);
     }
-    problem += like.empty() ? "; --reference lists them all\n" : "?\n";
-    (void)fputs(problem.c_str(), stderr);
-    return 2;
+    problem += like.empty() ? "; --reference lists them all" : "?";
+    return Error() << problem;
 }
 
 // The directory --sarif-root names, absolute and with its links resolved,
 // as the files' paths are, so that one lies under the other as the file
-// system has it; empty, after saying why, where there is no such directory.
-std::string sourceRootOf(const std::string& dir) {
+// system has it; fails, saying why, where there is no such directory.
+Result<std::string> sourceRootOf(const std::string& dir) {
     std::unique_ptr<char, decltype(&free)> resolved(realpath(dir.c_str(), nullptr), free);
     struct stat status;
     std::string problem;
@@ -133,12 +133,9 @@ std::string sourceRootOf(const std::string& dir) {
     } else if (stat(resolved.get(), &status) != 0 || !S_ISDIR(status.st_mode)) {
         problem = "not a directory";
     } else {
-        return resolved.get();
+        return std::string(resolved.get());
     }
-    std::string text =
-            std::string(kProgram) + ": --sarif-root " + escaped(dir) + ": " + problem + "\n";
-    (void)fputs(text.c_str(), stderr);
-    return "";
+    return Error() << "--sarif-root " << escaped(dir) << ": " << problem;
 }
 
 }  // namespace
@@ -147,7 +144,7 @@ bool libraryLogOnStderr(const CheckerOptions& options) {
     return !options.quiet && (!options.sarif || options.log);
 }
 
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
+Result<void> parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     bool positionalOnly = false;
     std::optional<std::string> root;
     bool categoryGiven = false;
@@ -161,10 +158,12 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             positionalOnly = true;
         } else if (arg == "--help" || arg == "-h") {
             (void)fputs(kCheckerUsage, stdout);
-            return 0;
+            options->answered = true;
+            return {};
         } else if (arg == "--version") {
             (void)printf("%s %s\n", kProgram, VESK_VERSION);
-            return 0;
+            options->answered = true;
+            return {};
         } else if (arg == "--quiet" || arg == "-q") {
             options->quiet = true;
         } else if (arg == "--log") {
@@ -173,8 +172,9 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
             options->reference = true;
         } else if (arg == "--explain" || arg.rfind("--explain=", 0) == 0) {
             if (arg == "--explain" && i + 1 == argc) return usageError("--explain needs an ID");
-            int status = explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
-            if (status >= 0) return status;
+            Result<void> asked =
+                    explainAsked(arg == "--explain" ? argv[++i] : arg.substr(10), options);
+            if (!asked.ok()) return asked.error();
         } else if (arg == "--column-unit=byte" || arg == "--column-unit=char") {
             options->render.text.byteColumns = arg == "--column-unit=byte";
         } else if (arg == "--no-source") {
@@ -197,9 +197,8 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
         } else if (arg == "--format=sarif" || arg == "--format=text") {
             options->sarif = arg == "--format=sarif";
         } else if (setsLevels(arg)) {
-            if (std::optional<std::string> why = applyLevelWord(arg, &options->diagnostics)) {
-                return usageError(*why);
-            }
+            Result<void> applied = applyLevelWord(arg, &options->diagnostics);
+            if (!applied.ok()) return usageError(applied.error().message());
         } else {
             std::string option;
             for (const char* known :
@@ -231,7 +230,7 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
     if (options->explain && !options->files.empty()) {
         return usageError("--explain takes one ID, not '" + escaped(options->files[0]) + "' too");
     }
-    if (options->reference || options->explain) return -1;
+    if (options->reference || options->explain) return {};
     if (options->files.empty()) return usageError("no FILE given");
     if (std::count(options->files.begin(), options->files.end(), "-") > 1) {
         return usageError("standard input ('-') can be read only once");
@@ -255,10 +254,11 @@ int parseCheckerOptions(int argc, char** argv, CheckerOptions* options) {
                 "no --lookup or --evicted");
     }
     if (options->sarif) {
-        options->sarifRoot = sourceRootOf(root ? *root : ".");
-        if (options->sarifRoot.empty()) return 2;
+        Result<std::string> sourceRoot = sourceRootOf(root ? *root : ".");
+        if (!sourceRoot.ok()) return sourceRoot.error();
+        options->sarifRoot = std::move(sourceRoot.value());
     }
-    return -1;
+    return {};
 }
 
 }  // namespace vesk

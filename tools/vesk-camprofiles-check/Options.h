@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <android-base/result.h>
+
 #include "rules/Diagnostic.h"
 #include "text/DiagnosticText.h"
 #include "text/SourceView.h"
@@ -33,14 +35,18 @@ struct CheckerOptions {
     DiagId explained = DiagId::rejected_element;  // its ID
     ColorWhen color = ColorWhen::kAuto;
     DiagnosticOptions diagnostics;
-    RenderOptions render;  // its colour is decided once the options are read
+    bool answered = false;  // --help or --version, printed
+    RenderOptions render;   // its colour is decided once the options are read
 };
 
 extern const char kCheckerUsage[];
 
-// -1 when the options are good, else the exit status to end with, after
-// printing the help, the version or what is wrong.
-int parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
+// Reads the command line into *options (options->answered, once --help or
+// --version is printed, leaves nothing to do). Fails with what is wrong, to be
+// said after the program's name before ending with status 2: a usage error
+// (with where the options are told), an ID --explain does not know, a
+// --sarif-root that is no directory.
+android::base::Result<void> parseCheckerOptions(int argc, char** argv, CheckerOptions* options);
 
 // Whether the library's log lines go to standard error: in the plain form
 // unless --quiet; with --format=sarif only on --log, since a machine form's

@@ -31,8 +31,12 @@ int main(int argc, char** argv) {
         return lsp::runLanguageServer(std::vector<std::string>(argv + 2, argv + argc));
     }
     CheckerOptions options;
-    int status = parseCheckerOptions(argc, argv, &options);
-    if (status >= 0) return finishOutput(status);
+    android::base::Result<void> parsed = parseCheckerOptions(argc, argv, &options);
+    if (!parsed.ok()) {
+        printProblem(parsed.error().message());
+        return finishOutput(2);
+    }
+    if (options.answered) return finishOutput(0);
     if (options.reference) {
         printAnswer(referenceTables());
         return finishOutput(0);
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
     if (options.fix || options.fixDiff) {
         check.fix = options.unsafeFixes ? FixMode::kSafeAndUnsafe : FixMode::kSafe;
     }
-    status = 0;
+    int status = 0;
     for (const std::string& file : options.files) {
         // A name is text from outside too: a generated one must not forge lines.
         check.name = file == "-" ? "<stdin>" : escaped(file);

@@ -239,9 +239,11 @@ void expectDiagnostics(const Json::Value& diagnostics, const std::vector<Expecte
 TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
     // Line 3 has an emoji and an accented letter before its fault: the
-    // fault's 52nd character is UTF-16 unit 52 and byte 56 (from 0).
+    // fault's 52nd character is UTF-16 unit 52 and byte 56 (from 0). The
+    // size list's range is its attribute's name, as in the SARIF region:
+    // the fix-it in its value is no part of the fault.
     const std::vector<Expected> utf16 = {{3, 52, 73, 1, "rejected-element"},
-                                         {4, 38, 77, 2, "size-list"},
+                                         {4, 38, 59, 2, "size-list"},
                                          {5, 110, 118, 1, "rejected-element"}};
     Session session = serve({initialize(), didOpen(text)});
     expectDiagnostics(session.diagnostics(), utf16);
@@ -259,7 +261,7 @@ TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     EXPECT_EQ(neovim.response(1)["result"]["offsetEncoding"], "utf-8");
     for (const Session* utf8 : {&bytes, &neovim}) {
         expectDiagnostics(utf8->diagnostics(), {{3, 55, 76, 1, "rejected-element"},
-                                                {4, 38, 77, 2, "size-list"},
+                                                {4, 38, 59, 2, "size-list"},
                                                 {5, 110, 118, 1, "rejected-element"}});
     }
 
@@ -381,7 +383,7 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     ASSERT_GE(quickfixes.size(), 1u);
     const Json::Value& fix = quickfixes[0];
     EXPECT_EQ(fix["kind"], "quickfix");
-    EXPECT_EQ(fix["title"], "change 'supportedPreveiwSizes' to 'supportedPreviewSizes'");
+    EXPECT_EQ(fix["title"], "replace 'supportedPreveiwSizes' with 'supportedPreviewSizes'");
     EXPECT_TRUE(fix["isPreferred"].asBool());
     EXPECT_EQ(fix["diagnostics"][0]["code"], "rejected-element");
     // The one fix made, as --fix makes it in a file with that fault alone.
@@ -412,7 +414,7 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     // fixAll, as above.
     const Json::Value unsafe = session.response(4)["result"];
     ASSERT_EQ(unsafe.size(), 1u) << unsafe.toStyledString();
-    EXPECT_EQ(unsafe[0]["title"], "change '30,5' to '5,30'");
+    EXPECT_EQ(unsafe[0]["title"], "replace '30,5' with '5,30'");
     EXPECT_EQ(unsafe[0]["isPreferred"], false);
     EXPECT_EQ(edited(mistakes, unsafe[0]["edit"]).find("fpsRange=\"30,5\""), std::string::npos);
 

@@ -58,7 +58,7 @@ std::vector<Diagnostic> profileDiagnostics() {
     // The error's fix, shown with the note that names the fault; and the
     // note's own suggestion, which no --fix makes.
     zeroWidth.fixes = {{{{163, 166, ""}}, vesk::Applicability::kSafe, 0}};
-    lookalike.fixes = {{{{158, 166, "com.d"}}}};
+    lookalike.fixes = {vesk::Fix::displayOnly({vesk::FixIt::replacement(158, 166, "com.d")})};
     zeroWidth.notes.push_back(lookalike);
     list.push_back(zeroWidth);
 

@@ -241,9 +241,8 @@ private:
 size_t unsafeFixesOf(const std::vector<Diagnostic>& diagnostics) {
     size_t count = 0;
     for (const Diagnostic& diagnostic : diagnostics) {
-        if (diagnostic.level == Level::kNote) continue;
         for (const Fix& fix : diagnostic.fixes) {
-            if (fix.applicability == Applicability::kUnsafe) count++;
+            if (fix.applies(Applicability::kUnsafe) && !fix.applies(Applicability::kSafe)) count++;
         }
     }
     return count;
@@ -309,7 +308,7 @@ Result<void> Checker::fixRounds(const CheckOptions& options, CheckedFile* checke
     // begins with; they are made on the whole file.
     Pieces pieces(outcome.given.size());
     const LoadedFile* current = &checked->mGiven;
-    for (size_t round = 0; round < kFixRounds; round++) {
+    for (size_t round = 0; round < options.fixRounds; round++) {
         const std::string& bytes = outcome.fixed;
         std::vector<DiagId> madeFor;
         std::vector<FixIt> edits = collectFixes(current->diagnostics(), current->source().size(),
@@ -327,6 +326,11 @@ Result<void> Checker::fixRounds(const CheckOptions& options, CheckedFile* checke
         current = checked->mFixed.get();
         outcome.fixed = std::move(next);
         outcome.rounds++;
+    }
+    if (outcome.rounds == options.fixRounds) {
+        const std::vector<FixIt> more =
+                collectFixes(current->diagnostics(), current->source().size(), options.fix);
+        outcome.settled = more.empty() || appliedFixes(outcome.fixed, more) == outcome.fixed;
     }
     outcome.edits = outcome.rounds > 0 ? pieces.edits(outcome.given.size()) : std::vector<FixIt>();
     outcome.unsafeLeft = options.fix == FixMode::kSafe ? unsafeFixesOf(current->diagnostics()) : 0;

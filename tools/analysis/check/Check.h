@@ -54,6 +54,11 @@ enum class LoadThrough {
     kSharedInstance,
 };
 
+// How many rounds of fixes a file gets at most: one fix can bring out
+// another (a renamed element whose attributes are then read), and a bound
+// keeps any cycle finite.
+constexpr size_t kFixRounds = 8;
+
 struct CheckOptions {
     // How the input is named in the reasons a check fails with.
     std::string name;
@@ -61,6 +66,7 @@ struct CheckOptions {
     // level.
     DiagnosticOptions levels;
     FixMode fix = FixMode::kNone;
+    size_t fixRounds = kFixRounds;  // fewer for a test of a file that needs more
     LoadThrough loadThrough = LoadThrough::kPrivateCopy;
     // For a test only: loads the private copy in the library's place, so
     // that the analysis meets a registry of other bytes.
@@ -97,6 +103,9 @@ struct FixOutcome {
     // file of another encoding is never fixed.
     bool fixable = false;
     size_t rounds = 0;  // rounds that changed the bytes
+    // False where the last round allowed still changed the bytes and what it
+    // left has fixes that would change them again: --fix says so.
+    bool settled = true;
     // The rounds' edits as one set on the bytes as given, in file order.
     std::vector<FixIt> edits;
     // The diagnostic each fix made mends, round by round, each round's in
@@ -131,11 +140,6 @@ private:
 // options.name), when the input cannot be read, copied or loaded.
 android::base::Result<CheckedFile> checkProfile(const ProfileInput& input,
                                                 const CheckOptions& options);
-
-// How many rounds of fixes a file gets at most: one fix can bring out
-// another (a renamed element whose attributes are then read), and a bound
-// keeps any cycle finite.
-constexpr size_t kFixRounds = 8;
 
 // The exit status that diagnostics give: 2 for a fatal one, 1 for an error,
 // else 0. The one place that says so.

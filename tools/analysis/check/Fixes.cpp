@@ -7,29 +7,17 @@
 
 namespace vesk {
 
-namespace {
-
-// Two edits whose order in the file would be a guess, or that touch the
-// same bytes.
-bool conflict(const FixIt& a, const FixIt& b) {
-    return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
+Applicability requiredBy(FixMode mode) {
+    return mode == FixMode::kSafeAndUnsafe ? Applicability::kUnsafe : Applicability::kSafe;
 }
-
-bool wanted(const Fix& fix, FixMode mode) {
-    if (mode == FixMode::kNone) return false;
-    return fix.applicability == Applicability::kSafe || mode == FixMode::kSafeAndUnsafe;
-}
-
-}  // namespace
 
 std::vector<FixIt> collectFixes(const std::vector<Diagnostic>& diagnostics, size_t fileSize,
                                 FixMode mode, std::vector<DiagId>* madeFor) {
     std::vector<FixIt> kept;
+    if (mode == FixMode::kNone) return kept;
     for (const Diagnostic& diagnostic : diagnostics) {
-        // A note's own fixes are suggestions.
-        if (diagnostic.level == Level::kNote) continue;
         for (const Fix& fix : diagnostic.fixes) {
-            if (!wanted(fix, mode)) continue;
+            if (!fix.applies(requiredBy(mode))) continue;
             bool usable = !fix.edits.empty();
             for (size_t i = 0; usable && i < fix.edits.size(); i++) {
                 const FixIt& edit = fix.edits[i];

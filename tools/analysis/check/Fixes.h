@@ -14,12 +14,15 @@
 
 namespace vesk {
 
-// Which fixes are made.
+// Which fixes are made: none, --fix or --unsafe-fixes.
 enum class FixMode { kNone, kSafe, kSafeAndUnsafe };
 
-// The fixes made of diagnostics in file order, as mode takes them: those of
-// errors and warnings (never a note's own, which is a suggestion, never an
-// ignored one's), safe ones only or unsafe ones too. A fix stands or falls
+// The least applicability a mode other than kNone makes: Safe for --fix,
+// Unsafe for --unsafe-fixes. A display-only fix no mode makes.
+Applicability requiredBy(FixMode mode);
+
+// The fixes made of diagnostics in file order, those that apply at what
+// mode requires (never an ignored diagnostic's). A fix stands or falls
 // whole: it is dropped when any of its edits overlaps one kept from an
 // earlier fix, starts where one does, or falls outside fileSize bytes.
 // Each diagnostic whose fix is kept goes to *madeFor, when given, once for

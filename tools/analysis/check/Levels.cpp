@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,12 +51,13 @@ bool setsLevels(const std::string& word) {
     return word == "--strict" || (word.size() > 2 && word.compare(0, 2, "-W") == 0);
 }
 
-std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOptions* levels) {
+android::base::Result<void> applyLevelWord(const std::string& word, DiagnosticOptions* levels) {
+    using android::base::Error;
     if (word == "--strict" || word == "-Werror" || word == "-Wno-error") {
         levels->promoteAllWarnings(word != "-Wno-error");
-        return std::nullopt;
+        return {};
     }
-    if (!setsLevels(word)) return "'" + escaped(word) + "' sets no level";
+    if (!setsLevels(word)) return Error() << "'" << escaped(word) << "' sets no level";
     enum { kEnable, kIgnore, kPromote, kExempt } what = kEnable;
     std::string name = word.substr(2);
     for (const auto& prefix :
@@ -73,7 +75,7 @@ std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOpt
                id && infoOf(*id).level == Level::kWarning) {
         named.push_back(*id);
     } else {
-        return unknownWarning(name);
+        return Error() << unknownWarning(name);
     }
     for (DiagId id : named) {
         if (what == kEnable) levels->enable(id);
@@ -81,7 +83,7 @@ std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOpt
         if (what == kPromote) levels->promote(id);
         if (what == kExempt) levels->exemptFromErrors(id);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace vesk

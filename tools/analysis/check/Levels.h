@@ -6,7 +6,7 @@
 // read them here alone, so that a word means the same in both.
 #pragma once
 
-#include <optional>
+#include <android-base/result.h>
 #include <string>
 
 #include "rules/Diagnostic.h"
@@ -17,9 +17,9 @@ namespace vesk {
 // where ID is a warning or a group of them (all, extra).
 bool setsLevels(const std::string& word);
 
-// Applies word, one of those, to levels; the reason it is refused, if it
-// is: an error or a note, which no -W option changes, or no warning of that
-// name, with the warnings it may mean.
-std::optional<std::string> applyLevelWord(const std::string& word, DiagnosticOptions* levels);
+// Applies word, one of those, to levels; fails with the reason it is
+// refused: an error or a note, which no -W option changes, or no warning of
+// that name, with the warnings it may mean.
+android::base::Result<void> applyLevelWord(const std::string& word, DiagnosticOptions* levels);
 
 }  // namespace vesk

@@ -65,6 +65,17 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
                          return a.at.line != b.at.line ? a.at.line < b.at.line
                                                        : a.at.column < b.at.column;
                      });
+    // A note's fix is shown and never made, as clang's fix-its on notes are,
+    // whatever a rule built it as: so no form has to ask where a fix stands.
+    for (Diagnostic& diagnostic : report.diagnostics) {
+        const bool isNote = infoOf(diagnostic.id).level == Level::kNote;
+        for (Fix& fix : diagnostic.fixes) {
+            if (isNote) fix.applicability = Applicability::kDisplayOnly;
+        }
+        for (Diagnostic& note : diagnostic.notes) {
+            for (Fix& fix : note.fixes) fix.applicability = Applicability::kDisplayOnly;
+        }
+    }
     // A file of another encoding is never fixed, so it is offered no fix
     // that --fix would not make.
     if (!scanned.readable()) {

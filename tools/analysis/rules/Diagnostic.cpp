@@ -15,6 +15,9 @@
 
 namespace vesk {
 
+using android::base::Error;
+using android::base::Result;
+
 namespace {
 
 namespace catalogue_words {
@@ -117,15 +120,15 @@ struct Piece {
     std::vector<std::string> choices;  // kSelect, kPlural
 };
 
-// The pieces of format; false with the reason in *problem where it is not
-// well made.
-bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* problem) {
+// The pieces of format; fails with the reason where it is not well made.
+Result<std::vector<Piece>> piecesOf(const char* format) {
+    std::vector<Piece> pieces;
     const std::string text = format;
     for (size_t i = 0; i < text.size();) {
         if (text[i] != '%') {
             size_t next = text.find('%', i);
             if (next == std::string::npos) next = text.size();
-            pieces->push_back({Piece::kPlain, text.substr(i, next - i), 0, {}});
+            pieces.push_back({Piece::kPlain, text.substr(i, next - i), 0, {}});
             i = next;
             continue;
         }
@@ -136,8 +139,7 @@ bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* probl
             if (text.compare(k, strlen(word.first), word.first) != 0) continue;
             size_t close = text.find('}', k);
             if (close == std::string::npos) {
-                *problem = "an unclosed %" + std::string(word.first);
-                return false;
+                return Error() << "an unclosed %" << word.first;
             }
             std::string inside =
                     text.substr(k + strlen(word.first), close - k - strlen(word.first));
@@ -152,19 +154,17 @@ bool piecesOf(const char* format, std::vector<Piece>* pieces, std::string* probl
             break;
         }
         if (k >= text.size() || text[k] < '0' || text[k] > '9') {
-            *problem = "a '%' at " + std::to_string(i) + " names no argument";
-            return false;
+            return Error() << "a '%' at " << i << " names no argument";
         }
         if (piece.what == Piece::kPlain) piece.what = Piece::kArg;
         piece.arg = static_cast<size_t>(text[k] - '0');
         if (piece.what == Piece::kPlural && piece.choices.size() != 2) {
-            *problem = "a %plural takes two choices";
-            return false;
+            return Error() << "a %plural takes two choices";
         }
-        pieces->push_back(piece);
+        pieces.push_back(piece);
         i = k + 1;
     }
-    return true;
+    return pieces;
 }
 
 }  // namespace
@@ -196,11 +196,10 @@ const std::vector<TextId>& allTexts() {
 }
 
 std::string formatWith(const char* format, const std::vector<DiagArg>& args) {
-    std::vector<Piece> pieces;
-    std::string problem;
-    if (!piecesOf(format, &pieces, &problem)) return "";
+    Result<std::vector<Piece>> pieces = piecesOf(format);
+    if (!pieces.ok()) return "";
     std::string out;
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : *pieces) {
         if (piece.what == Piece::kPlain) {
             out += piece.text;
             continue;
@@ -219,12 +218,10 @@ std::string formatWith(const char* format, const std::vector<DiagArg>& args) {
 }
 
 android::base::Result<void> formatFits(const char* format, const ArgSignature& signature) {
-    using android::base::Error;
-    std::vector<Piece> pieces;
-    std::string problem;
-    if (!piecesOf(format, &pieces, &problem)) return Error() << problem;
+    Result<std::vector<Piece>> pieces = piecesOf(format);
+    if (!pieces.ok()) return pieces.error();
     std::vector<bool> used(signature.count, false);
-    for (const Piece& piece : pieces) {
+    for (const Piece& piece : *pieces) {
         if (piece.what == Piece::kPlain) continue;
         if (piece.arg >= signature.count) {
             return Error() << "%" << piece.arg << " names an argument the row does not take";

@@ -17,6 +17,7 @@
 
 #include <android-base/result.h>
 
+#include "rules/Fix.h"
 #include "scan/Source.h"
 
 namespace vesk {
@@ -179,31 +180,6 @@ struct LevelWords {
     int lspSeverity;    // an LSP Diagnostic's "severity": 1 error, 2 warning, 3 information
 };
 const LevelWords& wordsOf(Level level);
-
-// Replace the file's bytes [begin, end) by text.
-struct FixIt {
-    size_t begin = 0;
-    size_t end = 0;
-    std::string text;
-};
-
-// As ruff has them: a safe fix surely keeps what the author meant (a case
-// slip, a pasted blank, a misspelt name with one candidate); an unsafe one
-// is a guess. --fix makes safe ones only.
-enum class Applicability : unsigned char { kSafe, kUnsafe };
-
-constexpr size_t kOwnLine = static_cast<size_t>(-1);
-
-// Edits that stand or fall together: a renamed start tag without its end
-// tag would break the file.
-struct Fix {
-    std::vector<FixIt> edits;
-    Applicability applicability = Applicability::kSafe;
-    // The note of the same diagnostic that names the fault it mends, whose
-    // source line shows it; kOwnLine for the diagnostic's own line. A fix
-    // that a note holds itself is a suggestion, which no --fix makes.
-    size_t shownWith = kOwnLine;
-};
 
 struct Diagnostic {
     DiagId id;

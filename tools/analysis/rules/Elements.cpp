@@ -41,7 +41,7 @@ bool writtenSomehow(const ScannedElement& element, const char* required) {
 }
 
 FixIt renameAt(const SourceLocation& at, size_t length, const std::string& text) {
-    return {at.offset, at.offset + length, text};
+    return FixIt::replacement(at.offset, at.offset + length, text);
 }
 
 // A rename is safe where the name written is a slip of one required name
@@ -73,7 +73,7 @@ bool reorderFix(const ProfileScan& scan, const ScannedElement& element, Required
             ordered += bytesBetween(scan, attributes[i].valueEnd + 1, attributes[i + 1].at.offset);
         }
     }
-    *fix = {begin, end, ordered};
+    *fix = FixIt::replacement(begin, end, ordered);
     return true;
 }
 
@@ -199,12 +199,13 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         FixIt reorder;
         if (meantAs(wrong.name, required.names[i]) && wrong.at.offset != kNoOffset &&
             element.attribute(required.names[i]) == nullptr) {
-            error.fixes.push_back({{renameAt(wrong.at, wrong.name.size(), required.names[i])},
-                                   renameApplicability(element.kind, wrong.name),
-                                   shownWith});
+            error.fixes.push_back(
+                    Fix::of(renameApplicability(element.kind, wrong.name),
+                            {renameAt(wrong.at, wrong.name.size(), required.names[i])})
+                            .shownWithNote(shownWith));
         } else if (reorderFix(scan, element, required, &reorder)) {
             // Every name is there as written: only their order moves.
-            error.fixes.push_back({{reorder}, Applicability::kSafe, shownWith});
+            error.fixes.push_back(Fix::safe({reorder}).shownWithNote(shownWith));
         }
         named[i] = true;
         break;
@@ -227,9 +228,10 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             continue;
         }
         if (slip->at.offset != kNoOffset) {
-            error.fixes.push_back({{renameAt(slip->at, slip->name.size(), required.names[i])},
-                                   renameApplicability(element.kind, slip->name),
-                                   error.notes.size()});
+            error.fixes.push_back(
+                    Fix::of(renameApplicability(element.kind, slip->name),
+                            {renameAt(slip->at, slip->name.size(), required.names[i])})
+                            .shownWithNote(error.notes.size()));
         }
         error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
                 slip->at, slip->name.size(), i, required.names[i], slip->name));
@@ -268,9 +270,9 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             if (std::optional<FpsRangeMend> mend =
                         plainFpsRange(bytesBetween(scan, fps.valueBegin, fps.valueEnd))) {
                 error.fixes.push_back(
-                        {{{fps.valueBegin, fps.valueEnd, mend->accepted}},
-                         mend->swapped ? Applicability::kUnsafe : Applicability::kSafe,
-                         error.notes.size()});
+                        Fix::of(mend->swapped ? Applicability::kUnsafe : Applicability::kSafe,
+                                {FixIt::replacement(fps.valueBegin, fps.valueEnd, mend->accepted)})
+                                .shownWithNote(error.notes.size()));
             }
         }
         error.notes.push_back(
@@ -368,12 +370,14 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
     if (startTagTells && endTagTells && plain) {
         // Safe where the name is a slip of the one meant; renamed from its
         // attributes alone, a guess.
-        Fix rename{{{element.at.offset + 1, element.at.offset + 1 + element.name.size(), meant}},
-                   element.nearName == meant ? Applicability::kSafe : Applicability::kUnsafe,
-                   kOwnLine};
+        Fix rename =
+                Fix::of(element.nearName == meant ? Applicability::kSafe : Applicability::kUnsafe,
+                        {FixIt::replacement(element.at.offset + 1,
+                                            element.at.offset + 1 + element.name.size(), meant)});
         if (!element.emptyElementTag) {
-            rename.edits.push_back({element.endTagOffset + 2,
-                                    element.endTagOffset + 2 + element.name.size(), meant});
+            rename.edits.push_back(
+                    FixIt::replacement(element.endTagOffset + 2,
+                                       element.endTagOffset + 2 + element.name.size(), meant));
         }
         error.fixes.push_back(std::move(rename));
     }

@@ -115,9 +115,8 @@ void checkName(const ProfileScan& scan, const ScannedAttribute& attribute,
                                                             value, foreign);
     std::string typed, trimmed;
     if (typedValue(scan, attribute, &typed) && trimmedName(typed, &trimmed)) {
-        error.fixes.push_back({{{attribute.valueBegin, attribute.valueEnd, trimmed}},
-                               Applicability::kSafe,
-                               kOwnLine});
+        error.fixes.push_back(
+                Fix::safe({FixIt::replacement(attribute.valueBegin, attribute.valueEnd, trimmed)}));
     }
     out->push_back(std::move(error));
 }
@@ -158,9 +157,8 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
             i += length;
         }
         if (isSizeList(compact)) {
-            warning.fixes.push_back({{{sizes.valueBegin, sizes.valueEnd, compact}},
-                                     Applicability::kSafe,
-                                     kOwnLine});
+            warning.fixes.push_back(
+                    Fix::safe({FixIt::replacement(sizes.valueBegin, sizes.valueEnd, compact)}));
         }
     }
     out->push_back(std::move(warning));

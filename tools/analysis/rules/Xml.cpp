@@ -172,15 +172,15 @@ bool quoteNotTaken(const ProfileScan& scan, const ErrorSite& site, size_t length
     while (before > start && isBlank(bytes[before - 1])) before--;
     if (before == start || bytes[before - 1] != '=') return false;
     Diagnostic note = diagnosticAt<DiagId::note_not_a_quote>(error->at, length, point);
-    Fix fix{{}, Applicability::kSafe, error->notes.size()};
+    Fix fix = Fix::safe({}).shownWithNote(error->notes.size());
     for (size_t i = offset + length; i < bytes.size(); i++) {
         const char c = bytes[i];
         if (c == '<' || c == '>' || c == '=' || c == '\'' || c == '\n' || c == '\r') break;
         const size_t closing = c == '"' ? 1 : notAQuoteAt(scan.source, i);
         if (closing == 0) continue;
         if (!endsAValue(bytes, i + closing)) break;
-        fix.edits.push_back({offset, offset + length, "\""});
-        if (c != '"') fix.edits.push_back({i, i + closing, "\""});
+        fix.edits.push_back(FixIt::replacement(offset, offset + length, "\""));
+        if (c != '"') fix.edits.push_back(FixIt::replacement(i, i + closing, "\""));
         break;
     }
     if (!fix.edits.empty()) error->fixes.push_back(std::move(fix));
@@ -223,9 +223,9 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
     size_t length = 0;
     size_t typed = typedClosingQuote(scan.source, value.open + 1, end, &length);
     if (typed != kNoOffset) {
-        error->fixes.push_back({{{typed, typed + length, std::string(1, bytes[value.open])}},
-                                Applicability::kSafe,
-                                error->notes.size()});
+        error->fixes.push_back(Fix::safe({FixIt::replacement(typed, typed + length,
+                                                             std::string(1, bytes[value.open]))})
+                                       .shownWithNote(error->notes.size()));
     }
     error->notes.push_back(
             diagnosticAt<DiagId::note_unclosed_value>(scan.locate(value.open), 1, name));
@@ -355,7 +355,8 @@ void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* err
         std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
                     bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank)) {
         note.length = 5;
-        error->fixes.push_back({{{begin, offset, ""}}, Applicability::kSafe, error->notes.size()});
+        error->fixes.push_back(
+                Fix::safe({FixIt::deletion(begin, offset)}).shownWithNote(error->notes.size()));
     }
     error->notes.push_back(std::move(note));
 }

@@ -19,18 +19,13 @@
 
 #include "SystemError.h"
 #include "names/Escape.h"
+#include "text/DiagnosticText.h"
 
 using android::base::StringPrintf;
 
 namespace vesk {
 
 namespace {
-
-// Two edits whose order in the file would be a guess, or that touch the
-// same bytes.
-bool conflict(const FixIt& a, const FixIt& b) {
-    return a.begin == b.begin || (a.begin < b.end && b.begin < a.end);
-}
 
 // The file's lines as diff counts them, each with its '\n' where it has one.
 struct Lines {
@@ -170,6 +165,18 @@ std::vector<FixIt> orderedEdits(const std::string& bytes, const std::vector<FixI
 }
 
 }  // namespace
+
+std::vector<std::string> fixNotices(const std::string& file, const FixOutcome& outcome) {
+    std::vector<std::string> notices;
+    if (!outcome.settled) {
+        notices.push_back(std::string(wordsOf(Level::kWarning).text) + ": " +
+                          textOf<TextId::fixes_unsettled>(file, outcome.rounds));
+    }
+    if (outcome.unsafeLeft > 0) {
+        notices.push_back(textOf<TextId::unsafe_fixes_left>(file, outcome.unsafeLeft));
+    }
+    return notices;
+}
 
 std::string unifiedDiff(const std::string& name,  // NOLINT(bugprone-easily-swappable-parameters)
                         const std::string& bytes, const std::vector<FixIt>& edits) {

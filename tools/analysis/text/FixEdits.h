@@ -10,9 +10,15 @@
 
 #include <android-base/result.h>
 
+#include "check/Check.h"
 #include "rules/Diagnostic.h"
 
 namespace vesk {
+
+// What --fix says of file (as shown) once its rounds are made, each line
+// without the program's name and '\n': that the rounds had not settled, as a
+// warning; then the unsafe fixes it left.
+std::vector<std::string> fixNotices(const std::string& file, const FixOutcome& outcome);
 
 // The edits, in file order, as one unified diff of the file name
 // ("--- a/NAME", "+++ b/NAME", hunks with three lines of context), as git

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
+#include "check/Ranges.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
 #include "text/DiagnosticText.h"
@@ -158,18 +160,22 @@ Json::Value regionOf(const SourceLocation& begin, const SourceLocation* end) {
     return region;
 }
 
-Json::Value physicalLocationOf(const Diagnostic& diagnostic, const Artifact& artifact) {
+// Where diagnostic itself (shown == kOwnLine) or its note number shown
+// stands.
+Json::Value physicalLocationOf(const Diagnostic& diagnostic, size_t shown,
+                               const Artifact& artifact) {
     Json::Value physical(Json::objectValue);
     physical["artifactLocation"] = artifact.location();
-    const SourceLocation& begin = diagnostic.at;
-    if (!artifact.holds(begin.offset)) {
+    const SourceLocation& begin = shown == kOwnLine ? diagnostic.at : diagnostic.notes[shown].at;
+    const SourceBuffer& source = *artifact.file->source;
+    std::optional<DiagnosticRanges> ranges = rangesOf(diagnostic, shown, source);
+    if (!artifact.holds(begin.offset) || !ranges.has_value()) {
         physical["region"] = regionOf(begin, nullptr);
         return physical;
     }
-    const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
-    size_t from = begin.offset;
-    size_t to = from + std::min(diagnostic.length, bytes.size() - from);
+    const size_t from = ranges->primary.begin;
+    const size_t to = ranges->primary.end;
     // The lines are the analysis' own, so the log and the plain text never
     // disagree.
     const SourceLocation end = source.locate(to);
@@ -193,34 +199,10 @@ Json::Value physicalLocationOf(const Diagnostic& diagnostic, const Artifact& art
     return physical;
 }
 
-// "Replace 'package' with 'Package'.", "Remove ' extra=\"1\"'.": what a
-// fix does, for a viewer that offers it.
-std::string fixDescriptionOf(const std::vector<FixIt>& edits, const std::string& bytes) {
-    std::string text;
-    for (const FixIt& fixit : edits) {
-        std::string removed = escaped(bytes.substr(fixit.begin, fixit.end - fixit.begin));
-        std::string inserted = escaped(fixit.text);
-        if (!text.empty()) text += "; ";
-        if (removed.empty()) {
-            text.append("insert '").append(inserted).append("'");
-        } else if (inserted.empty()) {
-            text.append("remove '").append(removed).append("'");
-        } else {
-            text.append("replace '")
-                    .append(removed)
-                    .append("' with '")
-                    .append(inserted)
-                    .append("'");
-        }
-    }
-    if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return sentence(text);
-}
-
 // A fix as SARIF has it: the replacement of regions of characters, each
 // with the same edit by byte offset for a tool that edits bytes, in file
 // order, and whether --fix makes it. Null when no edit lies in the file.
-Json::Value fixOf(std::vector<FixIt> edits, const char* applicability, const Artifact& artifact) {
+Json::Value fixOf(std::vector<FixIt> edits, Applicability applicability, const Artifact& artifact) {
     const SourceBuffer& source = *artifact.file->source;
     const std::string& bytes = source.bytes();
     edits.erase(std::remove_if(edits.begin(), edits.end(),
@@ -246,38 +228,46 @@ Json::Value fixOf(std::vector<FixIt> edits, const char* applicability, const Art
     change["artifactLocation"] = artifact.location();
     change["replacements"] = std::move(replacements);
     Json::Value fix(Json::objectValue);
-    fix["description"] = textOf(fixDescriptionOf(edits, bytes));
+    std::string description = describedEdits(edits, bytes);
+    // A sentence, as every message of a log is.
+    if (!description.empty() && description[0] >= 'a' && description[0] <= 'z') {
+        description[0] = static_cast<char>(description[0] - 'a' + 'A');
+    }
+    fix["description"] = textOf(sentence(description));
     fix["artifactChanges"].append(std::move(change));
-    fix["properties"]["applicability"] = applicability;
+    fix["properties"]["applicability"] = applicabilityName(applicability);
     return fix;
 }
 
 // SARIF reads a result's fixes as alternatives. The first holds every edit
-// --fix makes for the diagnostic; where some of them are guesses, the next
-// holds every edit --unsafe-fixes makes, marked unsafe; then each note's own
-// suggestion, which no --fix makes.
+// --fix makes for the diagnostic; where some of them are unsafe, the next
+// holds every edit --unsafe-fixes makes; then each display-only fix (a
+// note's suggestion) on its own, which no --fix makes.
 Json::Value fixesOf(const Diagnostic& diagnostic, const Artifact& artifact) {
     std::vector<FixIt> safe;
-    std::vector<FixIt> all;
-    bool guessed = false;
-    for (const Fix& fix : diagnostic.fixes) {
-        all.insert(all.end(), fix.edits.begin(), fix.edits.end());
-        if (fix.applicability == Applicability::kSafe) {
+    std::vector<FixIt> unsafe;
+    std::vector<const Fix*> displayOnly;
+    auto take = [&](const Fix& fix) {
+        if (fix.applies(Applicability::kSafe))
             safe.insert(safe.end(), fix.edits.begin(), fix.edits.end());
+        if (fix.applies(Applicability::kUnsafe)) {
+            unsafe.insert(unsafe.end(), fix.edits.begin(), fix.edits.end());
         } else {
-            guessed = true;
+            displayOnly.push_back(&fix);
         }
+    };
+    for (const Fix& fix : diagnostic.fixes) take(fix);
+    for (const Diagnostic& note : diagnostic.notes) {
+        for (const Fix& fix : note.fixes) take(fix);
     }
     Json::Value fixes(Json::arrayValue);
-    auto add = [&](std::vector<FixIt> edits, const char* applicability) {
+    auto add = [&](std::vector<FixIt> edits, Applicability applicability) {
         Json::Value fix = fixOf(std::move(edits), applicability, artifact);
         if (!fix.isNull()) fixes.append(std::move(fix));
     };
-    add(safe, "safe");
-    if (guessed) add(all, "unsafe");
-    for (const Diagnostic& note : diagnostic.notes) {
-        for (const Fix& fix : note.fixes) add(fix.edits, "suggestion");
-    }
+    add(safe, Applicability::kSafe);
+    if (unsafe.size() > safe.size()) add(unsafe, Applicability::kUnsafe);
+    for (const Fix* fix : displayOnly) add(fix->edits, Applicability::kDisplayOnly);
     return fixes;
 }
 
@@ -289,7 +279,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
     result["level"] = wordsOf(diagnostic.level).sarif;
     result["message"] = textOf(sentence(messageOf(diagnostic)));
     Json::Value location(Json::objectValue);
-    location["physicalLocation"] = physicalLocationOf(diagnostic, artifact);
+    location["physicalLocation"] = physicalLocationOf(diagnostic, kOwnLine, artifact);
     result["locations"].append(std::move(location));
     result["partialFingerprints"][kFingerprintKey] =
             fingerprintOf(diagnostic, artifact.file->elements, seen);
@@ -297,7 +287,7 @@ Json::Value resultOf(const Diagnostic& diagnostic, const Artifact& artifact,
         const Diagnostic& note = diagnostic.notes[i];
         Json::Value related(Json::objectValue);
         related["id"] = number(i + 1);
-        related["physicalLocation"] = physicalLocationOf(note, artifact);
+        related["physicalLocation"] = physicalLocationOf(diagnostic, i, artifact);
         related["message"] = textOf(sentence(messageOf(note)));
         related["properties"]["ruleId"] = flagOf(note.id);
         result["relatedLocations"].append(std::move(related));

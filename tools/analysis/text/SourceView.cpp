@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "check/Ranges.h"
 #include "names/Characters.h"
 #include "names/Escape.h"
 #include "names/Utf8.h"
@@ -196,23 +197,17 @@ void mark(std::string* marks, size_t from, size_t to, char c) {
     }
 }
 
-// One edit shown under a line, with the kind of the fix it is part of.
-struct ShownEdit {
-    const FixIt* edit;
-    Applicability applicability;
-};
-
-std::string excerptOf(const SourceLocation& at, size_t length, std::vector<ShownEdit> edits,
-                      const SourceBuffer& source, const RenderOptions& options) {
-    const std::string& bytes = source.bytes();
-    size_t offset = at.offset;
+std::string excerptOf(const DiagnosticRanges& ranges, const SourceBuffer& source,
+                      const RenderOptions& options) {
+    const size_t offset = ranges.primary.begin;
+    const size_t length = ranges.primary.end - offset;
     // A character takes at least one column and at most four bytes. Tabs
     // are expanded from where the part starts, so a line is cut only when
     // it is long enough for that to matter to no one.
     const size_t reach =
             options.sourceWidth == 0 ? 0 : std::max<size_t>(4 * options.sourceWidth, 1024);
     SourceLine line = lineAt(source, offset, {reach, reach == 0 ? 0 : reach + length});
-    size_t faultEnd = std::min(offset + std::min(length, bytes.size()), line.contentEnd);
+    size_t faultEnd = std::min(ranges.primary.end, line.contentEnd);
     size_t caret = line.columnAt(offset);
     size_t rangeEnd = std::max(caret + 1, line.columnAfter(faultEnd));
 
@@ -258,12 +253,9 @@ std::string excerptOf(const SourceLocation& at, size_t length, std::vector<Shown
     std::string marks;
     mark(&marks, caret, caret + 1, '^');
     mark(&marks, caret + 1, rangeEnd, '~');
-    std::stable_sort(edits.begin(), edits.end(), [](const ShownEdit& a, const ShownEdit& b) {
-        return a.edit->begin < b.edit->begin;
-    });
     std::string hints;
     size_t unsafeAt = std::string::npos;  // where the first hint of an unsafe fix stands
-    for (const ShownEdit& shownEdit : edits) {
+    for (const ShownFixIt& shownEdit : ranges.fixIts) {
         const FixIt& fixit = *shownEdit.edit;
         if (fixit.begin < line.start || fixit.begin > line.contentEnd || fixit.end < fixit.begin) {
             continue;
@@ -308,34 +300,18 @@ std::string lineOf(const MessageLine& line, bool color) {
     return out;
 }
 
-// The fixes of diagnostic that the line of its note number `shown` shows
-// (kOwnLine: its own line), and a note's own suggestions.
-std::vector<ShownEdit> editsShownWith(const Diagnostic& diagnostic, size_t shown) {
-    std::vector<ShownEdit> edits;
-    const Diagnostic& holder = shown == kOwnLine ? diagnostic : diagnostic.notes[shown];
-    for (const Fix& fix : diagnostic.fixes) {
-        if (fix.shownWith != shown) continue;
-        for (const FixIt& edit : fix.edits) edits.push_back({&edit, fix.applicability});
-    }
-    if (shown != kOwnLine) {
-        for (const Fix& fix : holder.fixes) {
-            for (const FixIt& edit : fix.edits) edits.push_back({&edit, fix.applicability});
-        }
-    }
-    return edits;
-}
-
-std::string excerptShown(const Diagnostic& which, std::vector<ShownEdit> edits,
-                         const SourceBuffer& source, const RenderOptions& options) {
-    if (!options.showSource || !source.shows(which.at.offset)) return "";
-    return excerptOf(which.at, which.length, std::move(edits), source, options);
+std::string excerptShown(const Diagnostic& diagnostic, size_t shown, const SourceBuffer& source,
+                         const RenderOptions& options) {
+    if (!options.showSource) return "";
+    std::optional<DiagnosticRanges> ranges = rangesOf(diagnostic, shown, source);
+    return ranges.has_value() ? excerptOf(*ranges, source, options) : "";
 }
 
 }  // namespace
 
 std::string sourceExcerpt(const Diagnostic& diagnostic, const SourceBuffer& source,
                           const RenderOptions& options) {
-    return excerptShown(diagnostic, editsShownWith(diagnostic, kOwnLine), source, options);
+    return excerptShown(diagnostic, kOwnLine, source, options);
 }
 
 std::string renderDiagnostic(const Diagnostic& diagnostic, const SourceBuffer& source,
@@ -345,10 +321,9 @@ std::string renderDiagnostic(const Diagnostic& diagnostic, const SourceBuffer& s
         const size_t shown = i == 0 ? kOwnLine : i - 1;
         const Diagnostic& which = i == 0 ? diagnostic : diagnostic.notes[i - 1];
         out += lineOf(messageLineOf(which, file, options.text), options.color) + "\n";
-        std::vector<ShownEdit> edits = editsShownWith(diagnostic, shown);
-        out += excerptShown(which, edits, source, options);
+        out += excerptShown(diagnostic, shown, source, options);
         if (!options.parseableFixits || !source.readable()) continue;
-        for (const ShownEdit& edit : edits) {
+        for (const ShownFixIt& edit : fixItsShownWith(diagnostic, shown)) {
             std::string fixit = parseableFixit(file, source, *edit.edit);
             if (!fixit.empty()) out += fixit + "\n";
         }
