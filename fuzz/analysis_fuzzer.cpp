@@ -134,6 +134,9 @@ void checkMalformedPlace(const std::string& input, const vesk::Analysis& analysi
         const size_t at = diagnostic.at.offset;
         if (at == vesk::kNoOffset) continue;
         const size_t expat = scan.errorAt.offset;
+        // A construct that ends at or after Expat's error was not taken
+        // before it: Expat reports a declaration, then refuses the encoding
+        // it names, at the name.
         for (const auto& span : taken) {
             if (span.second <= expat) check(at < span.first || at >= span.second);
         }
@@ -170,6 +173,9 @@ void checkFix(const std::string& input, vesk::FixMode mode) {
     check(fixing.fix().given == input);
     checkOnlyEditsChanged(input, fixing.fix().edits, fixed);
     check(recordsOf(fixing.fixed()) >= recordsOf(fixing.given()));
+    // Fixes of malformed XML come one a round, as Expat stops at the first:
+    // a file with more of them than the rounds is left part fixed.
+    if (fixing.fix().rounds == vesk::kFixRounds) return;
     const vesk::CheckedFile again = checked(fixed, mode);
     check(again.fix().fixed == fixed);
     check(again.fix().edits.empty());

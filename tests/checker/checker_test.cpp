@@ -305,18 +305,26 @@ TEST_F(Checker, AttributePositionsHoldAcrossChunksLineEndsAndWideCharacters) {
               path + ":3:19: warning: EvictedPackage pairs 'a' with itself [-Wself-pairing]\n");
 }
 
+// UTF-16 is read by Expat alone, which places only the start tag; ISO-8859-1
+// is a byte a character, so it is placed by its bytes as UTF-8 is, a byte
+// beyond ASCII or none.
 TEST_F(Checker, OtherEncodingsPointAtTheStartTag) {
     const std::string body =
             "<CamProfiles>\n<EvictedPackage\n   comingname=\"a\" stillname=\"a\"/>\n"
             "</CamProfiles>\n";
     std::string utf16 = "\xff\xfe";  // little-endian byte-order mark
     for (char c : body) utf16 += std::string{c, '\0'};
-    std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body;
-    for (const auto& file : {std::make_pair(utf16, 2), std::make_pair(latin1, 3)}) {
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const std::pair<std::string, std::string> kFiles[] = {
+            {utf16, "2:1"},
+            {latin1 + body, "4:19"},
+            {latin1 + "<!-- cam\xe9ra -->\n" + body, "5:19"},
+    };
+    for (const auto& file : kFiles) {
         std::string path = write(file.first);
         ToolRun run = check({path, "-q"});
-        EXPECT_EQ(run.err, path + ":" + std::to_string(file.second) +
-                                   ":1: warning: EvictedPackage pairs 'a' with itself "
+        EXPECT_EQ(run.err, path + ":" + file.second +
+                                   ": warning: EvictedPackage pairs 'a' with itself "
                                    "[-Wself-pairing]\n");
     }
 }
@@ -409,8 +417,8 @@ TEST_F(Checker, WarningFlagsActOnOneWarning) {
             {"-Werror=self-paring",
              "no warning is called 'self-paring'; did you mean self-pairing?"},
             {"-Wfoo",
-             "no warning is called 'foo'; the warnings are self-pairing, extra-attribute and "
-             "size-list"},
+             "no warning is called 'foo'; the warnings are self-pairing, extra-attribute, "
+             "size-list and pairing-near-package"},
     };
     for (const auto& r : refused) {
         ToolRun run = check({r.flag, path});

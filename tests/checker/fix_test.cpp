@@ -12,15 +12,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "FixCases.h"
 #include "sarif/StrictJson.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using vesk_test::FixCase;
+using vesk_test::kSizes;
+const auto file = vesk_test::fixCaseFile;
 
 using ToolRun = vesk_test::ProgramRun;
 
@@ -34,28 +40,7 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const char kSizes[] = " supportedVideoSizes=\"\" supportedPictureSizes=\"\"";
-
-std::string file(const std::string& body) {
-    return "<CamProfiles>\n" + body + "</CamProfiles>\n";
-}
-
-struct FixCase {
-    const char* label;
-    std::string content;
-    std::vector<std::string> fixits;  // "{L:C-L:C}:\"TEXT\"", after fix-it:"FILE":
-    std::string fixed;                // the file after --fix --unsafe-fixes
-    int recheck;                      // the exit status of the check after that
-    // The unsafe fixes among them, which --fix alone leaves, and the file it
-    // writes then ("" when it writes nothing).
-    size_t unsafe = 0;
-    std::string safeOnly = "";
-};
-
-void PrintTo(const FixCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
+// The table of each kind of fix, and of where none is plain.
 std::vector<FixCase> fixCases() {
     const std::string sizes = kSizes;
     return {
@@ -290,7 +275,13 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
             << "fixed, the file still has fix-its";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FixTable, ::testing::ValuesIn(fixCases()),
+std::vector<FixCase> allFixCases() {
+    std::vector<FixCase> cases = fixCases();
+    for (FixCase& c : vesk_test::trialFixCases()) cases.push_back(std::move(c));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixTable, ::testing::ValuesIn(allFixCases()),
                          [](const ::testing::TestParamInfo<FixCase>& info) {
                              return info.param.label;
                          });
@@ -498,12 +489,14 @@ TEST(Fix, StandardInputIsWrittenFixedToStandardOutput) {
     EXPECT_EQ(run.out, file("<EvictedPackage comingname=\"a\" stillname=\"b\"/>\n"));
 }
 
-// Nothing is written where it cannot be whole: a file in another encoding,
-// a symbolic link, a directory that takes no new file.
+// Nothing is written where it cannot be whole: a file in another encoding
+// (its 'é' one byte that UTF-8 would take for none), a symbolic link, a
+// directory that takes no new file.
 TEST(Fix, LeavesAloneWhatItCannotRewriteWhole) {
     vesk_test::TempDir dir;
     const std::string body = file("<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n");
-    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + body;
+    const std::string latin1 =
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- cam\xe9ra -->\n" + body;
     const std::string encoded = dir.write("latin1.xml", latin1);
     ToolRun run = check({"--fix", encoded});
     EXPECT_EQ(slurp(encoded), latin1);

@@ -330,17 +330,21 @@ TEST(Sarif, TextsReadBackAsTheirCharacters) {
     }
 }
 
-// The rule and fingerprint of each result of the checker's log of bytes.
-std::vector<std::string> fingerprintsOf(const std::string& bytes) {
+// The rule and fingerprint of each result of the checker's log of bytes,
+// given as many times as copies says, each copy a file of its own.
+std::vector<std::string> fingerprintsOf(const std::string& bytes, size_t copies = 1) {
     vesk::CheckOptions options;
     options.name = "profiles.xml";
     android::base::Result<vesk::CheckedFile> checked = vesk::checkProfile(bytes, options);
     EXPECT_TRUE(checked.ok()) << checked.error().message();
     if (!checked.ok()) return {};
     const vesk::LoadedFile& loaded = checked->given();
-    const Json::Value log = parsed(vesk::sarifLog(
-            vesk_test::sampleRun(), {{"/src/device/profiles.xml", &loaded.source(),
-                                      &loaded.diagnostics(), &loaded.analysis->scan.elements}}));
+    std::vector<vesk::SarifFile> files;
+    for (size_t i = 0; i < copies; i++) {
+        files.push_back({"/src/device/profiles" + std::to_string(i) + ".xml", &loaded.source(),
+                         &loaded.diagnostics(), &loaded.analysis->scan.elements});
+    }
+    const Json::Value log = parsed(vesk::sarifLog(vesk_test::sampleRun(), files));
     std::vector<std::string> fingerprints;
     for (const Json::Value& result : log["runs"][0]["results"]) {
         fingerprints.push_back(result["ruleId"].asString() + " " +
@@ -358,11 +362,13 @@ TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
                 above + packageElement(first, "1920x1080", "1280x720", "4000x3000", "30,5") +
                 packageElement("com.b", "1920x1080", "1280x720", "4000x3000", range) +
                 "  <Package/>\n  <Package/>\n" +
-                "  <EvictedPackage comingname=\"com.b\" stillname=\"com.b\"/>\n");
+                "  <EvictedPackage comingname=\"com.b\" stillname=\"com.b\"/>\n" +
+                "  <EvictedPackage comingName=\"a\" stillName=\"b\"/>\n");
     };
     const std::vector<std::string> base = fingerprintsOf(file("", "com.a", "5,30"));
-    // com.a's range, the two nameless elements, the pairing of com.b with itself.
-    ASSERT_EQ(base.size(), 4u);
+    // com.a's range, the two nameless elements, the pairing of com.b with
+    // itself, the pairing whose names are in another case, which has none.
+    ASSERT_EQ(base.size(), 5u);
     EXPECT_NE(base[1], base[2]);  // the nameless ones by their place
     struct {
         const char* what;
@@ -371,11 +377,18 @@ TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
     } const kChanges[] = {
             {"lines above",
              file("  <!-- a comment\n\n  over lines -->\n", "com.a", "5,30"),
-             {true, true, true, true}},
-            {"another name", file("", "com.c", "5,30"), {false, true, true, true}},
+             {true, true, true, true, true}},
+            {"another name", file("", "com.c", "5,30"), {false, true, true, true, true}},
             {"another element above",
              file("  <Other/>\n", "com.a", "5,30"),
-             {true, true, true, true}},
+             {true, true, true, true, true}},
+            // A nameless element's place counts only the elements of its
+            // own name: a Package moves the nameless Packages, not the
+            // pairing.
+            {"a Package above",
+             file(packageElement("com.z", "1920x1080", "1280x720", "4000x3000", "5,30"), "com.a",
+                  "5,30"),
+             {true, false, false, true, true}},
     };
     for (const auto& change : kChanges) {
         const std::vector<std::string> changed = fingerprintsOf(change.bytes);
@@ -390,6 +403,15 @@ TEST(Sarif, FingerprintsFollowTheElementNotTheLine) {
     ASSERT_EQ(twice.size(), 3u);
     EXPECT_NE(twice[0], twice[1]);
     EXPECT_NE(twice[1], twice[2]);
+    // The order starts again in each file: one file given twice has the
+    // same fingerprints in both.
+    const std::vector<std::string> copies = fingerprintsOf(file("", "com.a", "5,30"), 2);
+    ASSERT_EQ(copies.size(), 2 * base.size());
+    for (size_t i = 0; i < base.size(); i++) {
+        EXPECT_EQ(copies[i], base[i]);
+        EXPECT_EQ(copies[base.size() + i], base[i]);
+        EXPECT_EQ(base[i].substr(base[i].size() - 2), ":1") << base[i];
+    }
 }
 
 // The reader the tests above stand on refuses what jsoncpp alone would let

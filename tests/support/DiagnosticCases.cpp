@@ -32,6 +32,7 @@ const std::vector<DiagnosticCase>& diagnosticCases() {
     static const std::vector<DiagnosticCase> kCases = [] {
         std::vector<DiagnosticCase> cases = elementCases();
         for (DiagnosticCase& c : xmlCases()) cases.push_back(std::move(c));
+        for (DiagnosticCase& c : trialCases()) cases.push_back(std::move(c));
         return cases;
     }();
     return kCases;
@@ -222,14 +223,15 @@ std::vector<DiagnosticCase> elementCases() {
              {},
              1,
              true},
-            // The 'а' is Cyrillic (U+0430): one slip, and named.
+            // The 'а' is Cyrillic (U+0430): one slip, and named where it
+            // stands, under the letter.
             {"error_letter_that_only_looks_latin",
              file(package("com.a") + "  <P\xd0\xb0"
                                      "ckage name=\"com.b\"/>\n"),
              {"--lookup", "com.b"},
              {"3:3: error: element 'P\xd0\xb0"
               "ckage' is ignored; only 'Package' is read [misnamed-element]",
-              "3:3: note: 'P\xd0\xb0"
+              "3:5: note: 'P\xd0\xb0"
               "ckage' holds U+0430, which only looks like the Latin "
               "letter 'a' [note-lookalike]"},
              {"3:3: note: lookup com.b: the element 'P\xd0\xb0"

@@ -23,7 +23,8 @@ struct DiagnosticCase {
 };
 
 // Every case: those of the rules on elements and records, then those of
-// malformed XML and of where positions stand.
+// malformed XML and of where positions stand, then those of what
+// hand-edited files were found to hold.
 const std::vector<DiagnosticCase>& diagnosticCases();
 
 // The fragments the cases are written in. Elements are indented by two, so
@@ -35,6 +36,7 @@ std::string casePackage(const std::string& name, const std::string& preview = "1
                         const std::string& fps = "5,30");
 std::vector<DiagnosticCase> elementCases();
 std::vector<DiagnosticCase> xmlCases();
+std::vector<DiagnosticCase> trialCases();
 
 void PrintTo(const DiagnosticCase& c, std::ostream* os);
 

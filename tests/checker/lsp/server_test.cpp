@@ -520,8 +520,8 @@ TEST(LanguageServer, TheBufferIsCheckedAsTheBytesItWouldBeSavedAs) {
         std::vector<Expected> expected;
     } const kCases[] = {
             // Latin-1 holds é: the name is checked as the byte 0xe9 that
-            // saving writes, which the library reads as é.
-            {file("ISO-8859-1", "caf\xc3\xa9"), {{2, 0, 8, 1, "name-character"}}},
+            // saving writes, which the library reads as é, and placed by it.
+            {file("ISO-8859-1", "caf\xc3\xa9"), {{2, 9, 13, 1, "name-character"}}},
             // ASCII holds no é, and ISO-8859-1 no €: nobody knows the bytes.
             {file("US-ASCII", "caf\xc3\xa9"), {{0, 30, 38, 1, "unknown-saved-bytes"}}},
             {file("iso-8859-1", "\xe2\x82\xac"), {{0, 30, 40, 1, "unknown-saved-bytes"}}},

@@ -86,6 +86,36 @@ char latinLookalike(uint32_t codePoint) {
     return 0;
 }
 
+char asciiLookalike(uint32_t codePoint) {
+    if (char letter = latinLookalike(codePoint)) return letter;
+    // Typed by an input method in its wide mode: U+FF01 to U+FF5E stand for
+    // '!' to '~' in order.
+    if (codePoint >= 0xFF01 && codePoint <= 0xFF5E) {
+        return static_cast<char>(codePoint - 0xFF01 + '!');
+    }
+    switch (codePoint) {
+        case 0x00D7:  // the multiplication sign of "1280×720"
+            return 'x';
+        case 0x2010:  // hyphen
+        case 0x2011:  // non-breaking hyphen
+        case 0x2012:  // figure dash
+        case 0x2013:  // en dash, as word processors turn "-" into
+        case 0x2212:  // minus sign
+            return '-';
+        case 0x201A:  // single low quotation mark
+            return ',';
+        case 0x2024:  // one dot leader
+            return '.';
+        default:
+            return 0;
+    }
+}
+
+bool isPackageNameCharacter(uint32_t codePoint) {
+    return (codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z') ||
+           (codePoint >= '0' && codePoint <= '9') || codePoint == '_' || codePoint == '.';
+}
+
 bool isNameCharacter(uint32_t codePoint) {
     return codePoint > ' ' && codePoint < 0x7f;
 }

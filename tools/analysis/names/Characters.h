@@ -24,8 +24,17 @@ std::string codePointName(uint32_t codePoint);
 // 'Ρ'), or 0.
 char latinLookalike(uint32_t codePoint);
 
+// The ASCII character that codePoint only looks like: a letter of
+// latinLookalike, a multiplication sign for the 'x' of a size, a fullwidth
+// digit, letter, comma or stop, a hyphen or minus sign other than '-'; or 0.
+char asciiLookalike(uint32_t codePoint);
+
 // No package name holds a blank, a control character or any non-ASCII one.
 bool isNameCharacter(uint32_t codePoint);
+
+// What an application package name is made of: ASCII letters, digits, '_'
+// and the '.' between its parts.
+bool isPackageNameCharacter(uint32_t codePoint);
 
 // How a character shows where the file's text is printed. The one table of
 // characters that hide: messages escape every one that is not plain, the

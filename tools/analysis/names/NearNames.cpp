@@ -3,11 +3,14 @@
 
 #include "names/NearNames.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "ProfileFormat.h"
 #include "names/Characters.h"
+#include "names/Utf8.h"
 
 namespace vesk {
 
@@ -82,12 +85,66 @@ const char* nearProfileElementName(const std::string& name) {
     return nearMissOf(name, kElements, sizeof kElements / sizeof kElements[0]);
 }
 
-std::optional<Lookalike> firstLookalike(const std::string& name) {
-    for (uint32_t point : codePoints(name)) {
-        char letter = latinLookalike(point);
-        if (letter != 0) return Lookalike{point, letter};
+namespace {
+
+std::optional<Lookalike> firstOf(const std::string& text, char (*lookalike)(uint32_t)) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t point = 0;
+        const size_t length = decodeUtf8(text, i, text.size(), &point);
+        if (char letter = lookalike(point)) return Lookalike{point, letter, i, length};
+        i += length;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Lookalike> firstLookalike(const std::string& name) {
+    return firstOf(name, latinLookalike);
+}
+
+std::optional<Lookalike> firstAsciiLookalike(const std::string& text) {
+    return firstOf(text, asciiLookalike);
+}
+
+std::string withAsciiLookalikesReplaced(const std::string& text) {
+    std::string replaced;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t point = 0;
+        const size_t length = decodeUtf8(text, i, text.size(), &point);
+        const char ascii = asciiLookalike(point);
+        if (ascii != 0) {
+            replaced += ascii;
+        } else {
+            replaced.append(text, i, length);
+        }
+        i += length;
+    }
+    return replaced;
+}
+
+const char* encodingMeant(const std::string& declared) {
+    // The name without case, blanks, '-' and '_', as people misremember it.
+    std::string key;
+    for (char c : declared) {
+        if (c == '-' || c == '_' || c == ' ') continue;
+        key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    static const struct {
+        const char* key;
+        const char* name;
+    } kMeant[] = {
+            {"utf8", "UTF-8"},        {"utf16", "UTF-16"},     {"iso88591", "ISO-8859-1"},
+            {"latin1", "ISO-8859-1"}, {"usascii", "US-ASCII"}, {"ascii", "US-ASCII"},
+    };
+    for (const auto& row : kMeant) {
+        if (key != row.key) continue;
+        for (const char* known : {"UTF-8", "UTF-16", "ISO-8859-1", "US-ASCII"}) {
+            if (strcasecmp(declared.c_str(), known) == 0) return nullptr;
+        }
+        return row.name;
+    }
+    return nullptr;
 }
 
 }  // namespace vesk

@@ -32,12 +32,25 @@ std::vector<size_t> nearestNames(const std::string& name,
 // The name of the profile element that name is a near miss of, or null.
 const char* nearProfileElementName(const std::string& name);
 
-// A character that only looks like a Latin letter, with that letter.
+// A character that only looks like a Latin letter, with that letter, and
+// where its bytes stand in the text it was found in.
 struct Lookalike {
     uint32_t codePoint;
     char latin;
+    size_t offset = 0;
+    size_t length = 0;
 };
 // The first of name, if any.
 std::optional<Lookalike> firstLookalike(const std::string& name);
+// The first character of text that only looks like an ASCII one (see
+// asciiLookalike), if any.
+std::optional<Lookalike> firstAsciiLookalike(const std::string& text);
+// text with each such character replaced by the one it looks like.
+std::string withAsciiLookalikesReplaced(const std::string& text);
+
+// The encoding of those Expat reads that declared is a misspelling of
+// ("utf8", "latin1", "ascii"), as Expat knows it by name; null for a name
+// Expat reads, or one that is none of them.
+const char* encodingMeant(const std::string& declared);
 
 }  // namespace vesk

@@ -46,6 +46,8 @@ std::unique_ptr<Analysis> analyze(ProfileScan scan, const android::VeskZuvCamPro
         }
     }
 
+    checkPairingNames(analysis->join.elements, taken, &elementDiagnostics);
+
     // After malformed XML the error says why nothing loaded.
     if (!scanned.empty && scanned.hasRoot && !scanned.malformed && report.packages == 0 &&
         report.evictions == 0) {

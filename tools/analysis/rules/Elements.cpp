@@ -167,6 +167,24 @@ std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end) {
     return scan.bytes().substr(begin, end - begin);
 }
 
+namespace {
+
+// The name at position index should be wanted. Where it is wanted but for
+// characters that only look like its letters, the two print alike, so the
+// note names the character, where it stands.
+Diagnostic wrongAttributeNote(const ProfileScan& scan, const ScannedAttribute& wrong, size_t index,
+                              const char* wanted) {
+    Diagnostic note;
+    if (wrong.at.offset != kNoOffset && withAsciiLookalikesReplaced(wrong.name) == wanted &&
+        lookalikeNote(scan, wrong.at.offset, wrong.name, wrong.name, &note)) {
+        return note;
+    }
+    return diagnosticAt<DiagId::note_wrong_attribute>(wrong.at, wrong.name.size(), index, wanted,
+                                                      wrong.name);
+}
+
+}  // namespace
+
 Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
     const ScannedElement& element = *joined.element;
     // Under the start tag's '<' and name, where the bytes tell.
@@ -192,8 +210,7 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
         error.length = wrong.name.size();
         // The fix mends the error; the note that names the fault shows it.
         const size_t shownWith = error.notes.size();
-        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
-                wrong.at, wrong.name.size(), i, required.names[i], wrong.name));
+        error.notes.push_back(wrongAttributeNote(scan, wrong, i, required.names[i]));
         // Never to a name the element already has: two attributes of one
         // name are malformed XML, which would lose every element after it.
         FixIt reorder;
@@ -233,8 +250,7 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
                             {renameAt(slip->at, slip->name.size(), required.names[i])})
                             .shownWithNote(error.notes.size()));
         }
-        error.notes.push_back(diagnosticAt<DiagId::note_wrong_attribute>(
-                slip->at, slip->name.size(), i, required.names[i], slip->name));
+        error.notes.push_back(wrongAttributeNote(scan, *slip, i, required.names[i]));
     }
     if (missing.size() == 1) {
         error.notes.push_back(
@@ -267,8 +283,17 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined) {
             error.length = fps.hasOffsets() ? fps.name.size() : 0;
         }
         if (fps.hasOffsets()) {
-            if (std::optional<FpsRangeMend> mend =
-                        plainFpsRange(bytesBetween(scan, fps.valueBegin, fps.valueEnd))) {
+            // "３０,３０" from an input method's wide mode is the range it shows.
+            std::string typed = bytesBetween(scan, fps.valueBegin, fps.valueEnd);
+            Diagnostic lookalike;
+            std::optional<FpsRangeMend> mend;
+            if (lookalikeNote(scan, fps.valueBegin, typed, fps.value, &lookalike)) {
+                typed = withAsciiLookalikesReplaced(typed);
+                error.notes.push_back(std::move(lookalike));
+                if (isFpsRange(typed)) mend = FpsRangeMend{typed, false};
+            }
+            if (!mend) mend = plainFpsRange(typed);
+            if (mend) {
                 error.fixes.push_back(
                         Fix::of(mend->swapped ? Applicability::kUnsafe : Applicability::kSafe,
                                 {FixIt::replacement(fps.valueBegin, fps.valueEnd, mend->accepted)})
@@ -345,18 +370,22 @@ void checkIgnoredElement(const ProfileScan& scan, const ScannedElement& element,
             prefixed ? diagnosticAt<DiagId::prefixed_element>(element.at, 0, element.name,
                                                               element.name.substr(0, colon), meant)
                      : diagnosticAt<DiagId::misnamed_element>(element.at, 0, element.name, meant);
-    const std::optional<Lookalike> lookalike = firstLookalike(element.name);
-    if (!prefixed && lookalike) {
-        error.notes.push_back(diagnosticAt<DiagId::note_lookalike>(
-                element.at, 0, element.name, lookalike->codePoint,
-                std::string(1, lookalike->latin)));
-    }
     // "<" then the name, in the start tag and in the end tag: only where
     // both can be renamed does the file stay well-formed.
     const bool startTagTells =
             element.at.offset != kNoOffset &&
             bytesBetween(scan, element.at.offset + 1,
                          element.at.offset + 1 + element.name.size()) == element.name;
+    const std::optional<Lookalike> lookalike = firstLookalike(element.name);
+    Diagnostic note;
+    if (!prefixed && startTagTells &&
+        lookalikeNote(scan, element.at.offset + 1, element.name, element.name, &note)) {
+        error.notes.push_back(std::move(note));
+    } else if (!prefixed && lookalike) {
+        error.notes.push_back(diagnosticAt<DiagId::note_lookalike>(
+                element.at, 0, element.name, lookalike->codePoint,
+                std::string(1, lookalike->latin)));
+    }
     const bool endTagTells =
             element.emptyElementTag ||
             (element.endTagOffset != kNoOffset &&

@@ -4,11 +4,14 @@
 // Rules on records: what an element gave the library that will not work as
 // its author meant, from names no lookup can match to size lists camera
 // code will not read.
+#include <string.h>
+
 #include <utility>
 #include <vector>
 
 #include "ProfileFormat.h"
 #include "names/Characters.h"
+#include "names/NearNames.h"
 #include "names/Utf8.h"
 #include "rules/Rules.h"
 
@@ -110,13 +113,35 @@ void checkName(const ProfileScan& scan, const ScannedAttribute& attribute,
         return;
     }
     std::string foreign = foreignCharacterOf(scan, attribute);
-    if (foreign.empty()) return;
+    if (foreign.empty()) {
+        for (char c : value) {
+            if (isPackageNameCharacter(static_cast<unsigned char>(c))) continue;
+            out->push_back(diagnosticAt<DiagId::name_symbol>(attribute.at, length, attribute.name,
+                                                             value, std::string(1, c)));
+            return;
+        }
+        return;
+    }
     Diagnostic error = diagnosticAt<DiagId::name_character>(attribute.at, length, attribute.name,
                                                             value, foreign);
     std::string typed, trimmed;
+    Diagnostic lookalike;
     if (typedValue(scan, attribute, &typed) && trimmedName(typed, &trimmed)) {
         error.fixes.push_back(
                 Fix::safe({FixIt::replacement(attribute.valueBegin, attribute.valueEnd, trimmed)}));
+    } else if (!typed.empty() &&
+               lookalikeNote(scan, attribute.valueBegin, typed, value, &lookalike)) {
+        // Each foreign character only looks like the one of a package name
+        // that stands in its place: the name meant is plain.
+        const std::string meant = withAsciiLookalikesReplaced(typed);
+        bool plain = true;
+        for (uint32_t point : codePoints(meant)) plain = plain && isPackageNameCharacter(point);
+        if (plain) {
+            error.fixes.push_back(
+                    Fix::safe({FixIt::replacement(attribute.valueBegin, attribute.valueEnd, meant)})
+                            .shownWithNote(error.notes.size()));
+        }
+        error.notes.push_back(std::move(lookalike));
     }
     out->push_back(std::move(error));
 }
@@ -145,26 +170,104 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
     // pasted character that shows as one (a no-break space) or as nothing.
     std::string typed, compact;
     if (typedValue(scan, sizes, &typed)) {
+        // "1280×720": the sign is named, and the 'x' it looks like is meant.
+        Diagnostic lookalike;
+        const bool looksLike =
+                lookalikeNote(scan, sizes.valueBegin, typed, sizes.value, &lookalike);
+        if (looksLike) {
+            typed = withAsciiLookalikesReplaced(typed);
+            warning.notes.push_back(std::move(lookalike));
+        }
         for (size_t i = 0; i < typed.size();) {
             uint32_t c = 0;
             const size_t length = decodeUtf8(typed, i, typed.size(), &c);
             const bool afterComma = !compact.empty() && compact.back() == ',';
             const Appearance looks = appearanceOf(c);
-            if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
-                                looks != Appearance::kInvisible)) {
+            if (c == 'X') {
+                compact += 'x';  // "1920X1080": the letter meant, in the case read
+            } else if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
+                                       looks != Appearance::kInvisible)) {
                 compact.append(typed, i, length);
             }
             i += length;
         }
         if (isSizeList(compact)) {
-            warning.fixes.push_back(
-                    Fix::safe({FixIt::replacement(sizes.valueBegin, sizes.valueEnd, compact)}));
+            Fix fix = Fix::safe({FixIt::replacement(sizes.valueBegin, sizes.valueEnd, compact)});
+            warning.fixes.push_back(looksLike ? std::move(fix).shownWithNote(0) : std::move(fix));
         }
     }
     out->push_back(std::move(warning));
 }
 
+// Whether a and b differ by one slip: a character added, left out or
+// changed, or two neighbours swapped. A digit is no slip, as "camera2"
+// beside "camera" is another app; nor is a change in a last part of
+// fewer than four characters, as "com.a" beside "com.b".
+bool oneSlipApart(const std::string& a, const std::string& b) {
+    if (a == b) return false;
+    const std::string& longer = a.size() >= b.size() ? a : b;
+    const std::string& shorter = a.size() >= b.size() ? b : a;
+    if (longer.size() - shorter.size() > 1) return false;
+    size_t first = 0;
+    while (first < shorter.size() && shorter[first] == longer[first]) first++;
+    const size_t lastPart = longer.rfind('.');
+    if (lastPart != std::string::npos && longer.size() - lastPart - 1 < 4) return false;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (isDigit(longer[first]) || (first < shorter.size() && isDigit(shorter[first]))) return false;
+    if (longer.size() != shorter.size()) {
+        return longer.compare(first + 1, std::string::npos, shorter, first) == 0;
+    }
+    if (longer.compare(first + 1, std::string::npos, shorter, first + 1) == 0) return true;
+    return first + 1 < longer.size() && longer[first] == shorter[first + 1] &&
+           longer[first + 1] == shorter[first] &&
+           longer.compare(first + 2, std::string::npos, shorter, first + 2) == 0;
+}
+
 }  // namespace
+
+void checkPairingNames(const std::vector<JoinedElement>& elements, const TakenNames& taken,
+                       std::vector<Diagnostic>* out) {
+    for (const JoinedElement& joined : elements) {
+        if (joined.kind != ElementKind::kEvictedPackage || !joined.isRecord()) continue;
+        for (size_t i : {format::kComingName, format::kStillName}) {
+            const ScannedAttribute& attribute = joined.element->attributes[i];
+            const std::string stored = attribute.value.substr(0, format::kStoredNameBytes);
+            if (taken.packages.count(stored) != 0) continue;
+            for (const auto& package : taken.packages) {
+                if (!oneSlipApart(stored, package.first)) continue;
+                const size_t length = attribute.hasOffsets() ? attribute.name.size() : 0;
+                Diagnostic warning = diagnosticAt<DiagId::pairing_near_package>(
+                        attribute.at, length, attribute.name, attribute.value,
+                        format::kPackageElement, package.first);
+                const SourceLocation& at = package.second;
+                warning.notes.push_back(diagnosticAt<DiagId::note_near_package>(
+                        at,
+                        at.offset != kNoOffset ? strlen(format::kPackageAttributes[format::kName])
+                                               : 0,
+                        format::kPackageElement, format::kPackageAttributes[format::kName],
+                        package.first));
+                out->push_back(std::move(warning));
+                break;
+            }
+        }
+    }
+}
+
+// The bytes as typed, then the text the note names, as the caller has them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+bool lookalikeNote(const ProfileScan& scan, size_t begin, const std::string& typed,
+                   const std::string& shown, Diagnostic* note) {
+    const std::optional<Lookalike> lookalike = firstAsciiLookalike(typed);
+    if (!lookalike || begin == kNoOffset) return false;
+    const SourceLocation at = scan.locate(begin + lookalike->offset);
+    const std::string ascii(1, lookalike->latin);
+    *note = latinLookalike(lookalike->codePoint) != 0
+                    ? diagnosticAt<DiagId::note_lookalike>(at, lookalike->length, shown,
+                                                           lookalike->codePoint, ascii)
+                    : diagnosticAt<DiagId::note_lookalike_sign>(at, lookalike->length, shown,
+                                                                lookalike->codePoint, ascii);
+    return true;
+}
 
 void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNames* taken,
                  std::vector<Diagnostic>* out) {

@@ -31,6 +31,12 @@ size_t requiredIndexOf(ElementKind kind, const std::string& attribute);
 // The bytes of the file from begin to end; empty where the scan has none.
 std::string bytesBetween(const ProfileScan& scan, size_t begin, size_t end);
 
+// The note on the first character of typed that only looks like an ASCII
+// one, at it: typed stands in the file from offset begin, and shown is
+// what the note names as holding it. False where typed holds none.
+bool lookalikeNote(const ProfileScan& scan, size_t begin, const std::string& typed,
+                   const std::string& shown, Diagnostic* note);
+
 // The names that records took before, for duplicates: stored name to where
 // it stands, one map per kind.
 struct TakenNames {
@@ -45,6 +51,11 @@ Diagnostic rejectionOf(const ProfileScan& scan, const JoinedElement& joined);
 // What a record took from its element that will not work as written.
 void checkRecord(const ProfileScan& scan, const ScannedElement& element, TakenNames* taken,
                  std::vector<Diagnostic>* out);
+
+// The names of each pairing that no Package has but one that is one slip
+// from it, once every record is known.
+void checkPairingNames(const std::vector<JoinedElement>& elements, const TakenNames& taken,
+                       std::vector<Diagnostic>* out);
 
 // The same for the values of a rejected element, each found by the
 // attribute name meant for it, so that one run names every fault of an

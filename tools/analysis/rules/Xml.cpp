@@ -14,15 +14,11 @@
 #include "names/Characters.h"
 #include "names/Utf8.h"
 #include "rules/Rules.h"
+#include "rules/XmlSites.h"
 
 namespace vesk {
 
 namespace {
-
-bool isNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.' || c == ':' || (c & 0x80) != 0;
-}
 
 // The length of a well-formed reference starting at '&' at i ("&amp;",
 // "&#160;", "&#xA0;", "&name;"), or 0.
@@ -54,29 +50,10 @@ size_t openConstructStart(const ProfileScan& scan, size_t errorOffset) {
                              : static_cast<size_t>(static_cast<const char*>(markup) - bytes.data());
 }
 
-// Where Expat stopped, and where the construct it stopped in begins.
-struct ErrorSite {
-    size_t offset;
-    size_t open;
-};
+}  // namespace
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A quoted value of a start tag, as Expat reads it: from its quote to the
-// next of the same.
-struct TagValue {
-    size_t nameBegin = kNoOffset;  // of the attribute name before its '='
-    size_t nameEnd = kNoOffset;
-    size_t open = 0;           // the opening quote
-    size_t close = kNoOffset;  // the closing one; kNoOffset while still open
-};
-
-// The values of the start tag at start, up to its '>' or limit, and where
-// that is in *end; false when the bytes there are no start tag.
 bool tagValues(const std::string& bytes, size_t start, size_t limit, std::vector<TagValue>* values,
-               size_t* end = nullptr) {
+               size_t* end) {
     limit = std::min(limit, bytes.size());
     if (end != nullptr) *end = limit;
     if (start + 1 >= limit || bytes[start] != '<' || !isNameByte(bytes[start + 1]) ||
@@ -114,6 +91,8 @@ bool tagValues(const std::string& bytes, size_t start, size_t limit, std::vector
     return true;
 }
 
+namespace {
+
 // Whether offset stands in the start tag at start, after its name and
 // outside any quoted value: between its attributes.
 bool betweenAttributes(const std::string& bytes, size_t start, size_t offset) {
@@ -140,11 +119,6 @@ size_t notAQuoteAt(const SourceBuffer& source, size_t i) {
         if (point == quote) return length;
     }
     return 0;
-}
-
-// Whether what follows a value's closing quote at i lets the tag go on.
-bool endsAValue(const std::string& bytes, size_t i) {
-    return i >= bytes.size() || isBlank(bytes[i]) || bytes[i] == '/' || bytes[i] == '>';
 }
 
 // A value that runs on from here: where its closing quote stands if it
@@ -202,6 +176,9 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
     size_t end = errorOffset;
     if (value.close == kNoOffset) {
         if (errorOffset < bytes.size() && bytes[errorOffset] != '<') return false;
+        // A '<' in a value that its quote closes further on is no quote
+        // left out.
+        if (errorOffset < bytes.size() && lessThanInValue(scan, site, value, error)) return true;
     } else {
         if (value.close + 1 != errorOffset || errorOffset >= bytes.size() ||
             !isNameByte(bytes[errorOffset])) {
@@ -236,11 +213,6 @@ bool valueLeftOpen(const ProfileScan& scan, const ErrorSite& site, Diagnostic* e
 // next comment's "<!--" or the end of the file.
 Diagnostic commentLeftOpen(const ProfileScan& scan, size_t start) {
     return diagnosticAt<DiagId::note_unclosed_comment>(scan.locate(start), 4);
-}
-
-void moveTo(const ProfileScan& scan, size_t offset, Diagnostic* error, size_t length) {
-    error->at = scan.locate(offset);
-    error->length = length;
 }
 
 bool isDeclared(const ProfileScan& scan, const std::string& name) {
@@ -397,8 +369,10 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
         case XML_ERROR_INVALID_TOKEN:
         case XML_ERROR_SYNTAX:
             if (!bytesTell) break;
-            if (doubleHyphen(scan, site, &error) || rawAmpersand(scan, site, &error) ||
-                valueLeftOpen(scan, site, &error)) {
+            if (conflictMarker(scan, site, &error) || markdownFence(scan, site, &error) ||
+                upperCaseDeclaration(scan, site, &error) || doubleHyphen(scan, site, &error) ||
+                rawAmpersand(scan, site, &error) || valueLeftOpen(scan, site, &error) ||
+                escapedQuote(scan, site, &error) || unquotedValue(scan, site, &error)) {
                 break;
             }
             if (byteOrderMarkAt(scan.bytes(), offset) == ByteOrderMark::kUtf8) {
@@ -421,10 +395,13 @@ Diagnostic malformedXmlOf(const ProfileScan& scan) {
                         error.at, 0, declaredEncodingOf(scan)));
             }
             break;
-        case XML_ERROR_UNKNOWN_ENCODING:
-            error.notes.push_back(diagnosticAt<DiagId::note_unknown_encoding>(
-                    error.at, 0, declaredEncodingOf(scan)));
+        case XML_ERROR_UNKNOWN_ENCODING: {
+            const std::string declared = declaredEncodingOf(scan);
+            if (misspeltEncoding(scan, declared, &error)) break;
+            error.notes.push_back(
+                    diagnosticAt<DiagId::note_unknown_encoding>(error.at, 0, declared));
             break;
+        }
         case XML_ERROR_UNCLOSED_TOKEN:
             // What is left open at the end is the token itself: a comment,
             // or a tag whose value runs to the end.

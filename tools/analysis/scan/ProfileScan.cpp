@@ -83,7 +83,7 @@ SourceLocation expatPosition(XML_Parser parser, const ProfileScan& scan) {
 bool currentBytes(XML_Parser parser, const ProfileScan& scan, size_t* offset, size_t* count) {
     XML_Index index = XML_GetCurrentByteIndex(parser);
     int length = XML_GetCurrentByteCount(parser);
-    if (!scan.readable() || index < 0 || length <= 0) return false;
+    if (!scan.source.placeable() || index < 0 || length <= 0) return false;
     *offset = static_cast<size_t>(index);
     *count = static_cast<size_t>(length);
     return *offset + *count <= scan.bytes().size();
@@ -133,9 +133,13 @@ void onXmlDecl(void* handlerArg, const XML_Char* /*version*/, const XML_Char* en
     // Expat refuses a declaration the bytes belie, as a UTF-16 file's of
     // ISO-8859-1.
     if (scan->utf16) return;
-    if (strcasecmp(encoding, "ISO-8859-1") == 0) {
+    // A misspelt name ("utf8") stops Expat at once, but the bytes are read
+    // as the encoding it was meant for, so that its fix can be made.
+    const char* meant = encodingMeant(encoding);
+    if (meant == nullptr) meant = encoding;
+    if (strcasecmp(meant, "ISO-8859-1") == 0) {
         scan->source.setEncoding(TextEncoding::kLatin1);
-    } else if (strcasecmp(encoding, "UTF-8") != 0 && strcasecmp(encoding, "US-ASCII") != 0) {
+    } else if (strcasecmp(meant, "UTF-8") != 0 && strcasecmp(meant, "US-ASCII") != 0) {
         scan->source.setEncoding(TextEncoding::kOther);
     }
 }
@@ -266,6 +270,17 @@ android::base::Result<void> readAhead(FILE* in, size_t errorOffset, FILE* copy, 
     return {};
 }
 
+// ASCII bytes read alike as ISO-8859-1 and as UTF-8, so a file of them is
+// placed and fixed as the text it is, whatever its declaration calls it.
+void settleEncoding(ProfileScan* scan) {
+    if (scan->source.encoding() != TextEncoding::kLatin1) return;
+    const std::string& bytes = scan->bytes();
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; })) {
+        scan->source.setEncoding(TextEncoding::kUtf8);
+    }
+}
+
 }  // namespace
 
 const ScannedAttribute* ScannedElement::attribute(const char* attributeName) const {
@@ -327,9 +342,13 @@ android::base::Result<ProfileScan> scanProfileFile(
                                                       XML_GetErrorLineNumber(parser.get())),
                                               static_cast<unsigned long>(
                                                       XML_GetErrorColumnNumber(parser.get())));
+            settleEncoding(scan);
             return scanned;
         }
-        if (isFinal) return scanned;
+        if (isFinal) {
+            settleEncoding(scan);
+            return scanned;
+        }
     }
 }
 
