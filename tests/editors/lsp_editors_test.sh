@@ -24,8 +24,11 @@ rm -rf "$work" && mkdir -p "$work/home"
 for editor in nvim emacs python3; do
   command -v "$editor" >/dev/null || { echo "lsp_editors_test: $editor is not installed" >&2; exit 1; }
 done
-cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults.xml"
-cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all.xml"
+# Named as the set-up's file-name pattern wants a profile file; other.xml,
+# which is none, must get no client.
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults_camprofiles.xml"
+cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults-all_camprofiles.xml"
+printf '<?xml version="1.0"?>\n<project/>\n' >"$work/other.xml"
 cd "$work"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
@@ -39,9 +42,9 @@ grep -q 'vim.lsp.start_client' "$XDG_CONFIG_HOME/nvim/init.lua" ||
 ln -s "$(cd "$(dirname "$checker")" && pwd)/$(basename "$checker")" bin/vesk-camprofiles-check
 
 # What --fix writes for the first fix-it alone: its parseable form applied.
-"$checker" -q --no-source -fdiagnostics-parseable-fixits faults.xml 2>&1 >/dev/null |
+"$checker" -q --no-source -fdiagnostics-parseable-fixits faults_camprofiles.xml 2>&1 >/dev/null |
   grep -m1 '^fix-it:"[^"]*":{4:' >fixit.txt || true
-python3 - fixit.txt faults.xml >expected-fixed.xml <<'PY'
+python3 - fixit.txt faults_camprofiles.xml >expected-fixed.xml <<'PY'
 import re, sys
 m = re.match(r'fix-it:"[^"]*":\{(\d+):(\d+)-(\d+):(\d+)\}:"(.*)"$', open(sys.argv[1]).read().strip())
 data = open(sys.argv[2], "rb").read()
@@ -52,10 +55,11 @@ sys.stdout.buffer.write(data[:begin] + m[5].encode() + data[end:])
 PY
 
 # What --fix writes of the whole file: source.fixAll.vesk must write the same.
-"$checker" -q --fix - <faults.xml >expected-fixed-all.xml 2>/dev/null || true
+"$checker" -q --fix - <faults_camprofiles.xml >expected-fixed-all.xml 2>/dev/null || true
 
 status=0
-PATH="$work/bin:$PATH" VESK_FILE="$work/faults.xml" VESK_FILE_ALL="$work/faults-all.xml" \
+PATH="$work/bin:$PATH" VESK_FILE="$work/faults_camprofiles.xml" VESK_FILE_ALL="$work/faults-all_camprofiles.xml" \
+  VESK_OTHER="$work/other.xml" \
   VESK_OUT="$work/neovim.txt" VESK_FIXED="$work/neovim-fixed.xml" \
   VESK_FIXED_ALL="$work/neovim-fixed-all.xml" \
   timeout 120 nvim --headless -i NONE -c "luafile $here/lsp_neovim.lua" \
@@ -80,22 +84,35 @@ action: replace 'supportedPreveiwSizes' with 'supportedPreviewSizes'
 --
 TXT
 failed=0
-head -n 10 neovim.txt | diff -u neovim-expected.txt - >&2 || failed=1
+grep -v '^note: ' neovim.txt | head -n 10 | diff -u neovim-expected.txt - >&2 || failed=1
+grep -qx "note: 4:53: note: the second attribute must be 'supportedPreviewSizes', not 'supportedPreveiwSizes'" neovim.txt ||
+  { echo "lsp_editors_test: Neovim shows no note in the message" >&2; failed=1; }
+# Completion through the omnifunc: a package name filtered from its start,
+# an attribute after a closing quote with a blank, an element with its
+# attributes.
+for line in \
+  'omni name:     <EvictedPackage comingname="com.example.one' \
+  'omni attribute:     <Package name="com.example.new" supportedPreviewSizes=""' \
+  'omni element:     <Package name="" supportedPreviewSizes="" supportedVideoSizes="" supportedPictureSizes="" fpsRange=""/>'; do
+  grep -qxF "$line" neovim.txt || { echo "lsp_editors_test: Neovim's omnifunc did not make: $line" >&2; grep '^omni' neovim.txt >&2; failed=1; }
+done
 grep -q '^hover: .*fpsRange.*10,10.*5,30' neovim.txt || { echo "lsp_editors_test: no frame-rate table on hover" >&2; failed=1; }
 grep -qx 'completion: supportedPreviewSizes' neovim.txt || { echo "lsp_editors_test: completion did not offer supportedPreviewSizes first" >&2; failed=1; }
 grep -qx 'definition: 2:19' neovim.txt || { echo "lsp_editors_test: definition did not reach the Package" >&2; failed=1; }
+grep -qx 'other.xml: no client' neovim.txt || { echo "lsp_editors_test: Neovim attached the server to an XML file that is no profile" >&2; failed=1; }
 grep -qx 'fixAll: source.fixAll.vesk' neovim.txt || { echo "lsp_editors_test: no source.fixAll.vesk" >&2; failed=1; }
 cmp -s expected-fixed-all.xml neovim-fixed-all.xml || { echo "lsp_editors_test: source.fixAll.vesk did not write what --fix writes:" >&2; diff -u expected-fixed-all.xml neovim-fixed-all.xml >&2 || true; failed=1; }
-cmp -s faults.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
+cmp -s faults_camprofiles.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
 cmp -s expected-fixed.xml neovim-fixed.xml || { echo "lsp_editors_test: the code action did not write what --fix writes:" >&2; diff -u expected-fixed.xml neovim-fixed.xml >&2 || true; failed=1; }
 
-emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults.xml" >emacs.txt 2>emacs.log ||
+emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults_camprofiles.xml" >emacs.txt 2>emacs.log ||
   { echo "lsp_editors_test: Emacs failed" >&2; cat emacs.log >&2; exit 1; }
 # The same places in Emacs' characters: the emoji is one.
 cat >emacs-expected.txt <<'TXT'
 4:51:eglot-error:rejected-element
 5:38:eglot-warning:size-list
 6:110:eglot-error:rejected-element
+completion: <Package name="" supportedPreviewSizes="" supportedVideoSizes="" supportedPictureSizes="" fpsRange=""/>
 TXT
 diff -u emacs-expected.txt emacs.txt >&2 || failed=1
 ((failed == 0)) && echo "lsp_editors_test: Neovim and Emacs (eglot) are served every diagnostic where it stands"

@@ -5,7 +5,8 @@
 ;; emacs --batch -q -l lsp_eglot.el CHECKER FILE: opens FILE in nxml-mode
 ;; with eglot, as docs/editors.md sets it up, waits for flymake's diagnostics and
 ;; prints each as LINE:CHARACTER:TYPE:CODE, the character counted from 0 in
-;; Emacs' own characters.
+;; Emacs' own characters; then completes an element typed after '<' and
+;; prints its line.
 (require 'package)
 (package-initialize)
 (require 'eglot)
@@ -31,5 +32,18 @@
         (goto-char beg)
         (princ (format "%d:%d:%s:%s\n" (line-number-at-pos) (- beg (line-beginning-position))
                        (flymake-diagnostic-type diagnostic) code)))))
+  ;; An element typed after '<': nxml-mode takes '<' into the word, so
+  ;; eglot must find "<Pa" in what the server offers.
+  (goto-char (point-min))
+  (search-forward "</CamProfiles>")
+  (goto-char (match-beginning 0))
+  (insert "<Pa")
+  (save-excursion (insert "\n"))
+  ;; eglot's own category takes flex first, which "<EvictedPackage" matches
+  ;; too; with basic alone, one item is left, and completion makes it.
+  (let ((completion-category-overrides '((eglot (styles basic)))))
+    (completion-at-point))
+  (princ (format "completion: %s\n"
+                 (buffer-substring-no-properties (line-beginning-position) (line-end-position))))
   (let ((server (eglot-current-server)))
     (when server (eglot-shutdown server))))

@@ -4,7 +4,7 @@
 -- Headless Neovim (0.7) with its own LSP client on vesk-camprofiles-check
 -- --lsp, set up by the lines of docs/editors.md alone: the driver puts them in
 -- init.lua and the checker on PATH. Run as: nvim --headless -c 'luafile
--- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OUT, VESK_FIXED and
+-- lsp_neovim.lua' with VESK_FILE, VESK_FILE_ALL, VESK_OTHER, VESK_OUT, VESK_FIXED and
 -- VESK_FIXED_ALL in the environment. It writes what it found to VESK_OUT,
 -- line by line, and exits 0 when every step got an answer (what the answers
 -- hold, the driver compares).
@@ -53,6 +53,9 @@ local function sayDiagnostics(diagnostics)
 end
 sayDiagnostics(waitFor(1))
 say('--')
+-- Notes stand in the message, which is all Neovim 0.7 shows of them.
+local shown = vim.diagnostic.get(buffer)[1]
+say('note: ' .. ((shown and shown.message or ''):match('\n([^\n]*)') or 'none'))
 
 local function request(method, params)
   local response = client.request_sync(method, params, 10000, buffer)
@@ -100,6 +103,29 @@ local completion = request('textDocument/completion', at(7, 36))
 local items = completion and (completion.items or completion) or {}
 say('completion: ' .. (items[1] and items[1].label or 'nothing'))
 
+-- Completion as a user gets it in insert mode, through the omnifunc the
+-- set-up sets: Neovim filters and inserts by itself, and shows what is left.
+local function omni(line, text)
+  vim.api.nvim_buf_set_lines(buffer, line, line, false, { text })
+  vim.api.nvim_win_set_cursor(0, { line + 1, #text })
+  if vim.bo[buffer].omnifunc ~= 'v:lua.vim.lsp.omnifunc' then
+    fail('the set-up\'s lines set no omnifunc')
+  end
+  -- The answer comes while insert mode waits in VeskWait, as it comes
+  -- while a user waits; then the first match is taken.
+  VeskWait = function()
+    vim.wait(5000, function() return vim.api.nvim_get_current_line() ~= text end, 20)
+  end
+  vim.api.nvim_feedkeys(vim.api.nvim_replace_termcodes(
+    'A<C-x><C-o><Cmd>lua VeskWait()<CR><C-y><Esc>', true, false, true), 'x', false)
+  local made = vim.api.nvim_buf_get_lines(buffer, line, line + 1, false)[1]
+  vim.api.nvim_buf_set_lines(buffer, line, line + 1, false, {})
+  return made
+end
+say('omni name: ' .. omni(8, '    <EvictedPackage comingname="com.example.o'))
+say('omni attribute: ' .. omni(8, '    <Package name="com.example.new"'))
+say('omni element: ' .. omni(8, '    <Pa'))
+
 local definition = request('textDocument/definition', at(6, 60))
 if definition and definition[1] then definition = definition[1] end
 say(string.format('definition: %d:%d', definition.range.start.line,
@@ -125,6 +151,12 @@ end
 say('fixAll: ' .. response.result[1].kind)
 vim.lsp.util.apply_workspace_edit(response.result[1].edit, client.offset_encoding)
 vim.fn.writefile(vim.api.nvim_buf_get_lines(all, 0, -1, false), os.getenv('VESK_FIXED_ALL'))
+
+-- An XML file that is no profile file gets no client, and so no "no
+-- Package element".
+vim.cmd('edit ' .. vim.fn.fnameescape(os.getenv('VESK_OTHER')))
+vim.wait(500)
+say('other.xml: ' .. (#vim.lsp.buf_get_clients(0) == 0 and 'no client' or 'a client'))
 
 vim.lsp.stop_client(id)
 vim.wait(5000, function() return client.is_stopped() end, 20)

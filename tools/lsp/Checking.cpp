@@ -2,8 +2,8 @@
 // Copyright 2026 The libvesk_camprofiles Authors
 
 // Every call of the language server into the analysis and the checker's
-// loading, fixing and options stands here, so that pointing the server at
-// another engine changes this file alone.
+// loading, fixing and options stands here; a diagnostic's range is taken
+// from the engine in CheckedBuffer::rangeOf alone.
 #include "Checking.h"
 
 #include <string.h>
@@ -65,9 +65,7 @@ size_t BufferLines::startOf(size_t line) const {
 }
 
 size_t BufferLines::endOf(size_t line) const {
-    size_t end = startOf(line);
-    while (end < mText.size() && mText[end] != '\n' && mText[end] != '\r') end++;
-    return end;
+    return lineEndIn(mText, startOf(line));
 }
 
 size_t characterAt(const std::string& text, size_t i, size_t end, uint32_t* codePoint) {
@@ -94,30 +92,30 @@ namespace {
 
 // Words that do not set levels, and levels the words do not give, are the
 // server's to tell, once and to the client.
-bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options) {
+bool parsedWords(const std::vector<std::string>& words, DiagnosticOptions* options,
+                 std::string* why = nullptr) {
     DiagnosticOptions levels;
     for (const std::string& word : words) {
-        if (!applyLevelWord(word, &levels).ok()) return false;
+        android::base::Result<void> applied = applyLevelWord(word, &levels);
+        if (applied.ok()) continue;
+        if (why != nullptr) *why = applied.error().message();
+        return false;
     }
     *options = levels;
     return true;
-}
-
-// The refusal of word, which names it as a message may show it.
-android::base::Result<void> refused(const std::string& word) {
-    return android::base::Error() << "'" << escaped(word) << "'";
 }
 
 }  // namespace
 
 android::base::Result<void> CheckSettings::apply(const std::vector<std::string>& words) {
     DiagnosticOptions options;
+    std::string why;
     for (const std::string& word : words) {
-        if (!setsLevels(word) || !parsedWords({word}, &options)) return refused(word);
+        if (!parsedWords({word}, &options, &why)) return android::base::Error() << why;
     }
     std::vector<std::string> all = mLevels->words;
     all.insert(all.end(), words.begin(), words.end());
-    if (!parsedWords(all, &options)) return refused(words.empty() ? "" : words.front());
+    if (!parsedWords(all, &options, &why)) return android::base::Error() << why;
     mLevels->words = std::move(all);
     mLevels->options = options;
     return {};
@@ -139,8 +137,6 @@ size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
     return answeringSlot(*mChecked->given().registry, name, evicted);
 }
 
-namespace {
-
 // Places in bytes that are the text's own.
 class Placing {
 public:
@@ -149,6 +145,7 @@ public:
         : mText(text), mLines(lines), mSource(source), mSameBytes(sameBytes) {}
 
     bool hasOffsets() const { return mSameBytes && mSource.readable(); }
+    const std::string& text() const { return mText; }
 
     // What the editor underlines: the fault as the engine places it for
     // every form, SARIF's region included. shown is the diagnostic's own
@@ -194,52 +191,22 @@ private:
     bool mSameBytes;
 };
 
-// safe: what --fix makes; an unsafe fix, or a note's own suggestion, is
-// offered too, but not as the one to take. Its title is what every form
+namespace {
+
+// preferred: what --fix makes; an unsafe fix, or a note's own suggestion,
+// is offered too, but not as the one to take. Its title is what every form
 // calls the edits.
-void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool safe,
-            Finding* finding) {
+void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool preferred,
+            std::vector<QuickFix>* fixes) {
     if (fixits.empty()) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
     }
-    FixSet fix;
+    QuickFix fix;
     fix.title = describedEdits(fixits, text);
     for (const FixIt& fixit : fixits) fix.edits.push_back({{fixit.begin, fixit.end}, fixit.text});
-    fix.safe = safe;
-    finding->fixes.push_back(std::move(fix));
-}
-
-void addFindings(const std::string& text, const std::vector<Diagnostic>& diagnostics,
-                 const Placing& placing, CheckedBuffer* checked) {
-    for (const Diagnostic& diagnostic : diagnostics) {
-        Finding finding;
-        finding.code = flagOf(diagnostic.id);
-        if (infoOf(diagnostic.id).level == Level::kWarning) finding.flag = "-W" + finding.code;
-        finding.severity = wordsOf(diagnostic.level).lspSeverity;
-        finding.level = wordsOf(diagnostic.level).text;
-        finding.range = placing.underlined(diagnostic, kOwnLine);
-        finding.message = messageOf(diagnostic);
-        finding.summary = infoOf(diagnostic.id).summary;
-        std::vector<std::string> noteMessages;
-        for (size_t i = 0; i < diagnostic.notes.size(); i++) {
-            const Diagnostic& note = diagnostic.notes[i];
-            noteMessages.push_back(messageOf(note));
-            finding.notes.push_back({placing.underlined(diagnostic, i), noteMessages.back()});
-        }
-        if (placing.hasOffsets()) {
-            // As --fix takes them: the safe ones.
-            for (const Fix& fix : diagnostic.fixes) {
-                addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
-            }
-            for (const Diagnostic& note : diagnostic.notes) {
-                for (const Fix& fix : note.fixes) {
-                    addFix(text, fix.edits, fix.applies(Applicability::kSafe), &finding);
-                }
-            }
-        }
-        checked->findings.push_back(std::move(finding));
-    }
+    fix.preferred = preferred;
+    fixes->push_back(std::move(fix));
 }
 
 void addElements(const Analysis& analysis, CheckedBuffer* checked) {
@@ -270,7 +237,31 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
 
 }  // namespace
 
-android::base::Result<void> checkBuffer(const std::string& text, const CheckSettings& settings,
+// The one place the server takes a diagnostic's range from the engine.
+Span CheckedBuffer::rangeOf(const Diagnostic& diagnostic, size_t note) const {
+    if (!mUnsaved.empty()) return mDeclaration;
+    return mPlacing->underlined(diagnostic, note == kNoNote ? kOwnLine : note);
+}
+
+std::vector<QuickFix> CheckedBuffer::fixesOf(const Diagnostic& diagnostic) const {
+    std::vector<QuickFix> fixes;
+    if (mPlacing == nullptr || !mPlacing->hasOffsets()) return fixes;
+    const std::string& text = mPlacing->text();
+    // As --fix takes them: the safe ones; the engine makes a note's own
+    // display-only.
+    for (const Fix& fix : diagnostic.fixes) {
+        addFix(text, fix.edits, fix.applies(Applicability::kSafe), &fixes);
+    }
+    for (const Diagnostic& note : diagnostic.notes) {
+        for (const Fix& fix : note.fixes) {
+            addFix(text, fix.edits, fix.applies(Applicability::kSafe), &fixes);
+        }
+    }
+    return fixes;
+}
+
+android::base::Result<void> checkBuffer(const std::string& text, const BufferLines& lines,
+                                        OnDisk disk, const CheckSettings& settings,
                                         CheckedBuffer* checked) {
     const DiagnosticOptions& levels = settings.levels().options;
     android::base::Result<CheckedFile> result = vesk::lsp::checked(text, levels, FixMode::kNone);
@@ -278,25 +269,22 @@ android::base::Result<void> checkBuffer(const std::string& text, const CheckSett
     auto file = std::make_unique<CheckedFile>(std::move(result.value()));
     uint32_t unheld = kNoCharacter;
     const std::string declared = file->given().analysis->scan.declaredEncoding;
-    const Saved saved = savedAs(declared, text, &unheld);
-    checked->findings.clear();
+    const Saved saved = savedAs(declared, text, disk, &unheld);
+    checked->mDiagnostics.clear();
+    checked->mUnsaved.clear();
+    checked->mPlacing.reset();
     checked->elements.clear();
     checked->sameBytes = saved == Saved::kAsText;
-    BufferLines lines(text);
     if (saved == Saved::kUnknown) {
         // Judging the text's own bytes would judge bytes no one saves.
-        const Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(
+        Diagnostic diagnostic = diagnosticAt<DiagId::unknown_saved_bytes>(
                 SourceLocation{}, 0, declared,
                 unheld == kNoCharacter ? std::string("a byte that is no UTF-8")
                                        : codePointName(unheld));
-        Finding finding;
-        finding.code = flagOf(diagnostic.id);
-        finding.severity = wordsOf(Level::kError).lspSeverity;
-        finding.level = wordsOf(Level::kError).text;
-        finding.range = declaredEncodingSpan(text);
-        finding.message = messageOf(diagnostic);
-        finding.summary = infoOf(diagnostic.id).summary;
-        checked->findings.push_back(std::move(finding));
+        diagnostic.level = Level::kError;
+        checked->mUnsaved.push_back(std::move(diagnostic));
+        checked->mDiagnostics.push_back(&checked->mUnsaved.back());
+        checked->mDeclaration = declaredEncodingSpan(text);
         checked->packageSlots = checked->evictionSlots = 0;
         checked->mChecked.reset();
         return {};
@@ -307,9 +295,12 @@ android::base::Result<void> checkBuffer(const std::string& text, const CheckSett
         file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
     const LoadedFile& loaded = file->given();
-    Placing placing(text, lines, loaded.source(), checked->sameBytes);
-    addFindings(text, loaded.diagnostics(), placing, checked);
-    if (placing.hasOffsets()) addElements(*loaded.analysis, checked);
+    checked->mPlacing = std::make_unique<Placing>(text, lines, loaded.source(), checked->sameBytes);
+    // The engine has dropped what is ignored.
+    for (const Diagnostic& diagnostic : loaded.diagnostics()) {
+        checked->mDiagnostics.push_back(&diagnostic);
+    }
+    if (checked->mPlacing->hasOffsets()) addElements(*loaded.analysis, checked);
     checked->packageSlots = loaded.registry->mPackageProfiles.size();
     checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
     checked->mChecked = std::move(file);

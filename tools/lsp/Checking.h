@@ -4,7 +4,8 @@
 // The language server's one way into the checker: every call it makes into
 // the analysis and the checker's loading stands in Checking.cpp, and gives
 // back plain places in the editor's buffer. The rest of the server knows
-// the format (ProfileFormat.h) and this file, nothing else.
+// the format (ProfileFormat.h), the engine's diagnostics as they are
+// (rules/Diagnostic.h) and this file, nothing else.
 #pragma once
 
 #include <stddef.h>
@@ -20,6 +21,7 @@ namespace vesk {
 
 class CheckedFile;
 class LineIndex;
+struct Diagnostic;
 
 namespace lsp {
 
@@ -63,8 +65,8 @@ public:
     CheckSettings(const CheckSettings& other);
     CheckSettings& operator=(const CheckSettings& other);
     // Applies words in order, the last word on one warning holding. Fails
-    // at the first word that is none of these, with that word quoted and
-    // escaped as its message; the settings are then as before.
+    // at the first word that is none of these, with why (as the command
+    // line's -W options are refused); the settings are then as before.
     android::base::Result<void> apply(const std::vector<std::string>& words);
 
     struct Levels;
@@ -74,37 +76,24 @@ private:
     std::unique_ptr<Levels> mLevels;
 };
 
+// How the document's file is stored where the editor read it from, by its
+// first bytes: an editor saves the text back as it read it, whatever the
+// text declares. Unknown where there is no such file.
+enum class OnDisk { kUnknown, kEightBit, kUtf16 };
+
 struct TextEdit {
     Span span;
     std::string text;
 };
 
-// One fix-it: edits that stand or fall together.
-struct FixSet {
+// A fix of a diagnostic as an editor makes it: edits that stand or fall
+// together, what they do, and whether --fix makes them (a safe fix of an
+// error or a warning); an unsafe fix, or a note's own suggestion, is
+// offered, but not as the one to take.
+struct QuickFix {
     std::string title;
     std::vector<TextEdit> edits;
-    // What --fix makes: a safe fix of an error or a warning. An unsafe fix,
-    // or a note's own suggestion, is offered, but not as the one to take.
-    bool safe = true;
-};
-
-struct Related {
-    Span at;
-    std::string message;
-};
-
-struct Finding {
-    std::string code;  // the catalogue's identifier, as a -W flag names it
-    std::string flag;  // "-Wsize-list" for a warning, else empty
-    // The level's LSP severity and word, as the engine's one table of
-    // levels gives them.
-    int severity = 1;
-    std::string level = "error";
-    Span range;  // the fault itself, as the SARIF region has it (check/Ranges)
-    std::string message;
-    std::string summary;  // the catalogue's sentence about it
-    std::vector<Related> notes;
-    std::vector<FixSet> fixes;
+    bool preferred = false;
 };
 
 enum class ProfileKind { kPackage, kEvictedPackage };
@@ -127,8 +116,11 @@ struct ProfileElement {
     const ProfileAttribute* attribute(const char* name) const;
 };
 
-// The buffer as the checker sees it: findings with their levels, the profile
-// elements with their slots, and lookups in the registry built from it.
+class Placing;
+
+// The buffer as the checker sees it: the engine's diagnostics with their
+// levels, the profile elements with their slots, and lookups in the
+// registry built from it.
 class CheckedBuffer {
 public:
     CheckedBuffer();
@@ -136,13 +128,23 @@ public:
     CheckedBuffer(const CheckedBuffer&) = delete;
     CheckedBuffer& operator=(const CheckedBuffer&) = delete;
 
-    std::vector<Finding> findings;         // in document order; those turned off left out
+    // The engine's diagnostics as it gives them, in document order (it
+    // has left out those turned off).
+    const std::vector<const Diagnostic*>& diagnostics() const { return mDiagnostics; }
+    // Where one stands in the buffer, or its note of index note: the range
+    // the engine gives it.
+    Span rangeOf(const Diagnostic& diagnostic, size_t note = kNoNote) const;
+    // Its fixes, and its notes', as edits of the buffer: none where the
+    // bytes checked are not its text.
+    std::vector<QuickFix> fixesOf(const Diagnostic& diagnostic) const;
+    static constexpr size_t kNoNote = static_cast<size_t>(-1);
+
     std::vector<ProfileElement> elements;  // Package and EvictedPackage, in document order
     size_t packageSlots = 0;
     size_t evictionSlots = 0;
     // The places above are the buffer's own: the bytes checked are its
     // text. False where the file declares another encoding, so that the
-    // bytes checked are the text written in it: then only findings have
+    // bytes checked are the text written in it: then only diagnostics have
     // places, fixes are not offered, and fixAll does nothing.
     bool sameBytes = true;
 
@@ -151,16 +153,25 @@ public:
     size_t lookup(const std::string& name, bool evicted) const;
 
 private:
-    friend android::base::Result<void> checkBuffer(const std::string&, const CheckSettings&,
-                                                   CheckedBuffer*);
+    friend android::base::Result<void> checkBuffer(const std::string&, const BufferLines&, OnDisk,
+                                                   const CheckSettings&, CheckedBuffer*);
     std::unique_ptr<CheckedFile> mChecked;
+    std::unique_ptr<Placing> mPlacing;
+    std::vector<const Diagnostic*> mDiagnostics;
+    // Where nobody knows the bytes saved: the one diagnostic at the
+    // declaration, in place of the engine's.
+    std::vector<Diagnostic> mUnsaved;
+    Span mDeclaration;
 };
 
 // Checks text as the bytes that saving it would write: its own UTF-8, or,
 // where it declares an encoding the library reads, the text in that
-// encoding; where that cannot hold the text, one finding at the declaration.
-// Fails, with the reason, when it cannot be loaded at all.
-android::base::Result<void> checkBuffer(const std::string& text, const CheckSettings& settings,
+// encoding, or UTF-16 where the file is stored so; where that cannot hold
+// the text, one diagnostic at the declaration. Fails, with the reason, when
+// it cannot be loaded at all. lines: the text's, as the document indexed
+// them.
+android::base::Result<void> checkBuffer(const std::string& text, const BufferLines& lines,
+                                        OnDisk disk, const CheckSettings& settings,
                                         CheckedBuffer* checked);
 
 // The edits --fix with settings would make of text, round after round, as

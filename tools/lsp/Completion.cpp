@@ -23,10 +23,15 @@ namespace {
 // itself: the file may be half typed, and no parser reads that.
 struct Context {
     enum class Where { kNone, kElementName, kAttributeName, kValue } where = Where::kNone;
-    Span typed;           // what is typed of the name or value so far
     std::string element;  // its start tag's element name
     size_t attributesBefore = 0;
     std::string attribute;  // for kValue
+    // What a chosen item replaces: the whole name or value under the caret,
+    // not only what stands before it.
+    Span replaced;
+    // The caret stands right after a closing quote: an attribute needs a
+    // blank before it.
+    bool needsBlank = false;
 };
 
 bool isNameByte(char c) {
@@ -38,6 +43,24 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Where the name that the caret stands in ends.
+size_t nameEnd(const std::string& text, size_t offset) {
+    while (offset < text.size() && isNameByte(text[offset])) offset++;
+    return offset;
+}
+
+// Where the value that the caret stands in ends: at its closing quote on
+// the caret's line; where there is none, at the caret.
+size_t valueEnd(const std::string& text,
+                size_t offset,  // NOLINT(bugprone-easily-swappable-parameters): a place, a byte
+                char quote) {
+    for (size_t i = offset; i < text.size(); i++) {
+        if (text[i] == quote) return i;
+        if (text[i] == '\n' || text[i] == '\r' || text[i] == '<' || text[i] == '>') break;
+    }
+    return offset;
+}
+
 Context contextAt(const std::string& text, size_t offset) {
     Context context;
     if (offset == 0 || offset > text.size()) return context;
@@ -47,8 +70,11 @@ Context contextAt(const std::string& text, size_t offset) {
     if (i < text.size() && strchr("!?/", text[i]) != nullptr) return context;
     while (i < offset && isNameByte(text[i])) i++;
     if (i == offset) {
+        // From the '<': clients that take it as part of the word (Emacs'
+        // nxml-mode does) filter on "<Pa", and those that do not start
+        // where the edit starts.
         context.where = Context::Where::kElementName;
-        context.typed = {open + 1, offset};
+        context.replaced = {open, nameEnd(text, offset)};
         return context;
     }
     context.element = text.substr(open + 1, i - open - 1);
@@ -56,14 +82,15 @@ Context contextAt(const std::string& text, size_t offset) {
         while (i < offset && isBlank(text[i])) i++;
         if (i == offset) {
             context.where = Context::Where::kAttributeName;
-            context.typed = {offset, offset};
+            context.replaced = {offset, nameEnd(text, offset)};
+            context.needsBlank = text[offset - 1] == '"' || text[offset - 1] == '\'';
             return context;
         }
         const size_t nameStart = i;
         while (i < offset && isNameByte(text[i])) i++;
         if (i == offset) {
             context.where = Context::Where::kAttributeName;
-            context.typed = {nameStart, offset};
+            context.replaced = {nameStart, nameEnd(text, offset)};
             return context;
         }
         if (i == nameStart) return context;  // '>', '/' or something no tag holds
@@ -78,7 +105,7 @@ Context contextAt(const std::string& text, size_t offset) {
         while (i < offset && text[i] != quote) i++;
         if (i == offset) {
             context.where = Context::Where::kValue;
-            context.typed = {valueStart, offset};
+            context.replaced = {valueStart, valueEnd(text, offset, quote)};
             context.attribute = name;
             return context;
         }
@@ -87,20 +114,46 @@ Context contextAt(const std::string& text, size_t offset) {
     }
 }
 
+// No filterText: a client filters on the edit's own text from where the
+// edit starts (Neovim 0.7 takes the start of a textEdit only from items
+// without one, and otherwise filters on the word before the caret, which is
+// "q" of "com.example.q").
 Json::Value completionItem(
-        const Document& document, const Span& typed,
+        const Document& document, const Span& replaced,
         const std::string& label,  // NOLINT(bugprone-easily-swappable-parameters)
         const std::string& newText, int kind, bool snippet) {
     Json::Value item(Json::objectValue);
     item["label"] = label;
     item["kind"] = kind;
-    item["filterText"] = label;
     item["insertTextFormat"] = snippet ? kSnippet : kPlainText;
     Json::Value edit(Json::objectValue);
-    edit["range"] = rangeOf(*document.map, typed);
+    edit["range"] = rangeOf(*document.map, replaced);
     edit["newText"] = newText;
     item["textEdit"] = edit;
     return item;
+}
+
+// Whether nothing but blanks follows offset on its line: a start tag being
+// typed there takes all its attributes.
+bool endsItsLine(const std::string& text, size_t offset) {
+    for (size_t i = offset; i < text.size() && text[i] != '\n' && text[i] != '\r'; i++) {
+        if (!isBlank(text[i])) return false;
+    }
+    return true;
+}
+
+// A whole element: its attributes in the order the library reads them,
+// each value a tab stop where the client takes snippets.
+std::string skeletonOf(ProfileKind kind, bool snippets) {
+    size_t count = 0;
+    const char* const* names = attributesOf(kind, &count);
+    std::string text = std::string("<") + elementName(kind);
+    for (size_t i = 0; i < count; i++) {
+        text += std::string(" ") + names[i] + "=\"";
+        if (snippets) text += "$" + std::to_string(i + 1);
+        text += "\"";
+    }
+    return text + (snippets ? "/>$0" : "/>");
 }
 
 }  // namespace
@@ -111,12 +164,22 @@ Json::Value completionAt(const Document& document, size_t offset, const ClientFe
     switch (context.where) {
         case Context::Where::kNone:
             break;
-        case Context::Where::kElementName:
-            for (const char* name : {format::kPackageElement, format::kEvictedPackageElement}) {
-                items.append(completionItem(document, context.typed, name, name, kCompletionClass,
-                                            false));
+        case Context::Where::kElementName: {
+            const bool whole = endsItsLine(document.text, context.replaced.end);
+            for (ProfileKind kind : {ProfileKind::kPackage, ProfileKind::kEvictedPackage}) {
+                const std::string name = std::string("<") + elementName(kind);
+                const bool snippet = whole && client.snippets;
+                Json::Value item = completionItem(document, context.replaced, elementName(kind),
+                                                  whole ? skeletonOf(kind, snippet) : name,
+                                                  kCompletionClass, snippet);
+                // eglot filters and completes on this, and then makes the
+                // edit; from the '<', as its word starts there.
+                item["insertText"] = name;
+                if (whole) item["detail"] = "with its attributes in order";
+                items.append(item);
             }
             break;
+        }
         case Context::Where::kAttributeName: {
             size_t count = 0;
             const char* const* names = nullptr;
@@ -128,9 +191,18 @@ Json::Value completionAt(const Document& document, size_t offset, const ClientFe
             // Only the one the required order wants here.
             if (names == nullptr || context.attributesBefore >= count) break;
             const std::string name = names[context.attributesBefore];
-            items.append(completionItem(document, context.typed, name,
-                                        client.snippets ? name + "=\"$1\"$0" : name + "=\"\"",
-                                        kCompletionProperty, client.snippets));
+            const std::string blank = context.needsBlank ? " " : "";
+            // A name that has its value already is renamed, and keeps it.
+            const size_t end = context.replaced.end;
+            if (end < document.text.size() && document.text[end] == '=') {
+                items.append(completionItem(document, context.replaced, name, name,
+                                            kCompletionProperty, false));
+                break;
+            }
+            items.append(
+                    completionItem(document, context.replaced, name,
+                                   blank + (client.snippets ? name + "=\"$1\"$0" : name + "=\"\""),
+                                   kCompletionProperty, client.snippets));
             break;
         }
         case Context::Where::kValue: {
@@ -138,7 +210,7 @@ Json::Value completionAt(const Document& document, size_t offset, const ClientFe
                 context.attribute == format::kPackageAttributes[format::kFpsRange]) {
                 for (const auto& row : format::kFpsRanges) {
                     if (row.name[0] == '\0') continue;
-                    items.append(completionItem(document, context.typed, row.name, row.name,
+                    items.append(completionItem(document, context.replaced, row.name, row.name,
                                                 kCompletionValue, false));
                 }
             } else if (context.element == format::kEvictedPackageElement &&
@@ -150,7 +222,7 @@ Json::Value completionAt(const Document& document, size_t offset, const ClientFe
                         key == nullptr || !seen.insert(key->value).second) {
                         continue;
                     }
-                    items.append(completionItem(document, context.typed, key->value, key->value,
+                    items.append(completionItem(document, context.replaced, key->value, key->value,
                                                 kCompletionReference, false));
                 }
             }

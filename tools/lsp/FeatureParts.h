@@ -15,6 +15,7 @@
 #include "Checking.h"
 #include "Features.h"
 #include "ProfileFormat.h"
+#include "Protocol.h"
 
 namespace vesk {
 namespace lsp {
@@ -37,13 +38,6 @@ inline bool within(size_t offset, const Span& span) {
 
 inline bool overlaps(const Span& a, const Span& b) {
     return a.begin <= b.end && b.begin <= a.end;
-}
-
-inline Json::Value locationOf(const Document& document, const Span& span) {
-    Json::Value location(Json::objectValue);
-    location["uri"] = document.uri;
-    location["range"] = rangeOf(*document.map, span);
-    return location;
 }
 
 inline const char* const* attributesOf(ProfileKind kind, size_t* count) {
@@ -85,6 +79,20 @@ inline const ProfileElement* packageAnswering(const CheckedBuffer& checked,
     return nullptr;
 }
 
+// The Package that name stands for: the record a lookup answers, else the
+// first Package of that name that the library rejected, which is where a
+// user goes to learn why.
+inline const ProfileElement* packageNamed(const CheckedBuffer& checked, const std::string& name) {
+    if (const ProfileElement* answering = packageAnswering(checked, name)) return answering;
+    for (const ProfileElement& element : checked.elements) {
+        const ProfileAttribute* key = keyOf(element);
+        if (element.kind == ProfileKind::kPackage && key != nullptr && key->value == name) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
 inline bool isPairingName(const std::string& name) {
     return name == format::kEvictedPackageAttributes[format::kComingName] ||
            name == format::kEvictedPackageAttributes[format::kStillName];
@@ -100,11 +108,11 @@ inline const ProfileElement* packageAt(const CheckedBuffer& checked, size_t offs
             if (!within(offset, attribute.valueSpan)) continue;
             if (element.kind == ProfileKind::kPackage && &attribute == keyOf(element)) {
                 *fromPairing = false;
-                return packageAnswering(checked, attribute.value) == &element ? &element : nullptr;
+                return packageNamed(checked, attribute.value) == &element ? &element : nullptr;
             }
             if (element.kind == ProfileKind::kEvictedPackage && isPairingName(attribute.name)) {
                 *fromPairing = true;
-                return packageAnswering(checked, attribute.value);
+                return packageNamed(checked, attribute.value);
             }
         }
     }

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "FeatureParts.h"
+#include "rules/Diagnostic.h"
 
 namespace vesk {
 namespace lsp {
 
 namespace {
 
-const char kSource[] = "vesk-camprofiles-check";
 const char kFixAllKind[] = "source.fixAll.vesk";
 
 }  // namespace
@@ -30,58 +30,15 @@ void Document::setText(std::string newText, PositionEncoding encoding) {
     published = false;
 }
 
-Json::Value rangeOf(const PositionMap& map, const Span& span) {
-    auto positionJson = [&map](size_t offset) {
-        Position position = map.positionOf(offset);
-        Json::Value json(Json::objectValue);
-        json["line"] = Json::UInt64(position.line);
-        json["character"] = Json::UInt64(position.character);
-        return json;
-    };
-    Json::Value range(Json::objectValue);
-    range["start"] = positionJson(span.begin);
-    range["end"] = positionJson(std::max(span.begin, span.end));
-    return range;
-}
-
-namespace {
-
-Json::Value diagnosticJson(const Document& document, const Finding& finding,
-                           const ClientFeatures& client) {
-    Json::Value diagnostic(Json::objectValue);
-    diagnostic["range"] = rangeOf(*document.map, finding.range);
-    diagnostic["severity"] = finding.severity;
-    diagnostic["code"] = finding.code;
-    diagnostic["source"] = kSource;
-    std::string message = finding.message;
-    Json::Value related(Json::arrayValue);
-    for (const Related& note : finding.notes) {
-        Json::Value information(Json::objectValue);
-        information["location"] = locationOf(document, note.at);
-        information["message"] = note.message;
-        related.append(information);
-        // A client that shows no related information still shows the notes.
-        if (!client.relatedInformation) {
-            Position at = document.map->positionOf(note.at.begin);
-            message += "\n" + std::to_string(at.line + 1) + ":" + std::to_string(at.character + 1) +
-                       ": note: " + note.message;
-        }
-    }
-    diagnostic["message"] = message;
-    if (!related.empty()) diagnostic["relatedInformation"] = related;
-    return diagnostic;
-}
-
-}  // namespace
-
-Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client) {
+Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client,
+                          const std::string& helpUri) {
     Json::Value params(Json::objectValue);
     params["uri"] = document.uri;
     if (!document.version.isNull()) params["version"] = document.version;
     Json::Value diagnostics(Json::arrayValue);
     if (document.checked != nullptr) {
-        for (const Finding& finding : document.checked->findings) {
-            diagnostics.append(diagnosticJson(document, finding, client));
+        for (const Diagnostic* diagnostic : document.checked->diagnostics()) {
+            diagnostics.append(toJSON(document, *diagnostic, client, helpUri));
         }
     }
     params["diagnostics"] = diagnostics;
@@ -89,21 +46,6 @@ Json::Value diagnosticsOf(const Document& document, const ClientFeatures& client
 }
 
 namespace {
-
-Json::Value workspaceEdit(const Document& document, const std::vector<TextEdit>& edits) {
-    Json::Value list(Json::arrayValue);
-    for (const TextEdit& edit : edits) {
-        Json::Value json(Json::objectValue);
-        json["range"] = rangeOf(*document.map, edit.span);
-        json["newText"] = edit.text;
-        list.append(json);
-    }
-    Json::Value changes(Json::objectValue);
-    changes[document.uri] = list;
-    Json::Value workspace(Json::objectValue);
-    workspace["changes"] = changes;
-    return workspace;
-}
 
 bool kindWanted(const Json::Value& only, const std::string& kind) {
     if (!only.isArray()) return true;
@@ -118,19 +60,24 @@ bool kindWanted(const Json::Value& only, const std::string& kind) {
 }  // namespace
 
 Json::Value codeActionsOf(const Document& document, const Span& range, const Json::Value& only,
-                          const CheckSettings& settings, const ClientFeatures& client) {
+                          const CheckSettings& settings, const ClientFeatures& client,
+                          const std::string& helpUri) {
     Json::Value actions(Json::arrayValue);
     if (document.checked == nullptr) return actions;
     bool anyFix = false;
-    for (const Finding& finding : document.checked->findings) {
-        anyFix = anyFix || !finding.fixes.empty();
+    const CheckedBuffer& checked = *document.checked;
+    for (const Diagnostic* diagnostic : checked.diagnostics()) {
+        const std::vector<QuickFix> fixes = checked.fixesOf(*diagnostic);
+        anyFix = anyFix || !fixes.empty();
         if (!kindWanted(only, "quickfix")) continue;
         // Asked where the fault is, where a note points, or where the fix
         // writes: the caret of a note often stands lines away from the
         // diagnostic's own.
-        bool here = overlaps(finding.range, range);
-        for (const Related& note : finding.notes) here = here || overlaps(note.at, range);
-        for (const FixSet& fix : finding.fixes) {
+        bool here = overlaps(checked.rangeOf(*diagnostic), range);
+        for (size_t i = 0; i < diagnostic->notes.size(); i++) {
+            here = here || overlaps(checked.rangeOf(*diagnostic, i), range);
+        }
+        for (const QuickFix& fix : fixes) {
             bool writesHere = here;
             for (const TextEdit& edit : fix.edits) {
                 writesHere = writesHere || overlaps(edit.span, range);
@@ -139,8 +86,8 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
             Json::Value action(Json::objectValue);
             action["title"] = fix.title;
             action["kind"] = "quickfix";
-            action["diagnostics"].append(diagnosticJson(document, finding, client));
-            action["isPreferred"] = fix.safe;
+            action["diagnostics"].append(toJSON(document, *diagnostic, client, helpUri));
+            action["isPreferred"] = fix.preferred;
             action["edit"] = workspaceEdit(document, fix.edits);
             actions.append(action);
         }
@@ -154,33 +101,6 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
     action["edit"] = workspaceEdit(document, *edits);
     actions.append(action);
     return actions;
-}
-
-Json::Value definitionAt(const Document& document, size_t offset) {
-    if (document.checked == nullptr) return Json::Value();
-    bool fromPairing = false;
-    const ProfileElement* package = packageAt(*document.checked, offset, &fromPairing);
-    if (package == nullptr || !fromPairing) return Json::Value();
-    return locationOf(document, keySpan(*package));
-}
-
-Json::Value referencesAt(const Document& document, size_t offset, bool includeDeclaration) {
-    Json::Value locations(Json::arrayValue);
-    if (document.checked == nullptr) return locations;
-    bool fromPairing = false;
-    const ProfileElement* package = packageAt(*document.checked, offset, &fromPairing);
-    if (package == nullptr) return locations;
-    const std::string name = keyOf(*package)->value;
-    if (includeDeclaration) locations.append(locationOf(document, keySpan(*package)));
-    for (const ProfileElement& element : document.checked->elements) {
-        if (element.kind != ProfileKind::kEvictedPackage) continue;
-        for (const ProfileAttribute& attribute : element.attributes) {
-            if (isPairingName(attribute.name) && attribute.value == name) {
-                locations.append(locationOf(document, attribute.valueSpan));
-            }
-        }
-    }
-    return locations;
 }
 
 Json::Value symbolsOf(const Document& document, const ClientFeatures& client) {

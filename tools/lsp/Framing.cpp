@@ -61,7 +61,7 @@ std::string trimmed(const std::string& text) {
 }
 
 // Digits only; a number too long for size_t reads as the largest one, which
-// no limit admits.
+// no limit admits, never as a small one after wrapping.
 bool parseLength(const std::string& text, size_t* length) {
     if (text.empty()) return false;
     size_t value = 0;
@@ -125,6 +125,11 @@ bool FrameReader::fill() {
 int FrameReader::get() {
     if (mAt == mBuffer.size() && !fill()) return -1;
     return static_cast<unsigned char>(mBuffer[mAt++]);
+}
+
+int FrameReader::peek() {
+    if (mAt == mBuffer.size() && !fill()) return -1;
+    return static_cast<unsigned char>(mBuffer[mAt]);
 }
 
 bool FrameReader::pending() {
@@ -192,6 +197,12 @@ Frame FrameReader::readFrame() {
             if (!started && (c == '\r' || c == '\n')) continue;
             started = true;
             headerBytes++;
+            // A CR alone ends a line as CR LF and LF do: a header written
+            // so must not run on into the message after it.
+            if (c == '\r') {
+                if (peek() == '\n') continue;
+                c = '\n';
+            }
             if (c != '\n') {
                 if (line.size() < kMaxLine) {
                     line.push_back(static_cast<char>(c));
@@ -201,11 +212,6 @@ Frame FrameReader::readFrame() {
                 tail.push_back(static_cast<char>(c));
                 if (tail.size() >= 2 * kMaxLine) tail.erase(0, kMaxLine);
                 continue;
-            }
-            if (longLine) {
-                if (!tail.empty() && tail.back() == '\r') tail.pop_back();
-            } else if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
             }
             if (line.empty()) break;
             if (headerBytes > mLimits.maxHeader && fault.empty()) {
@@ -271,13 +277,25 @@ Frame FrameReader::readFrame() {
             return faultFrame(fault.empty() ? "a message without a Content-Length header" : fault);
         }
         mAfterFault = false;
-        if (!fault.empty() || length > mLimits.maxBody) {
+        if (length > mLimits.maxBody) {
+            // A length over the limit is not trusted to be the body's:
+            // skipping that many bytes (past 64 bits, all of them) would
+            // cost every message after it. What follows, up to the next
+            // Content-Length, is taken as its body.
+            mAfterFault = true;
+            const std::string limit =
+                    std::to_string(mLimits.maxBody / (size_t{1024} * 1024)) + " MiB";
+            // The largest length is what a longer one was read as.
+            if (length == static_cast<size_t>(-1)) {
+                return faultFrame("a message longer than the limit of " + limit);
+            }
+            return faultFrame("a message of " + std::to_string(length) +
+                              " bytes, over the limit of " + limit);
+        }
+        if (!fault.empty()) {
             size_t skipped = skip(length);
             if (skipped < length) return faultFrame("the input ended inside a message");
-            if (!fault.empty()) return faultFrame(fault);
-            return faultFrame("a message of " + std::to_string(length) +
-                              " bytes, over the limit of " +
-                              std::to_string(mLimits.maxBody / (size_t{1024} * 1024)) + " MiB");
+            return faultFrame(fault);
         }
         Frame frame;
         frame.kind = Frame::Kind::kMessage;

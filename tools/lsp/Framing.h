@@ -78,7 +78,8 @@ public:
     bool pending();
 
 private:
-    int get();  // the next byte, or -1 at the end of the input
+    int get();   // the next byte, or -1 at the end of the input
+    int peek();  // the next byte, left to be read
     bool fill();
     Frame readFrame();
     void readBody(size_t length, std::string* body);

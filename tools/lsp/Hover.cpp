@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FeatureParts.h"
+#include "rules/Diagnostic.h"
 
 namespace vesk {
 namespace lsp {
@@ -54,12 +55,13 @@ private:
     std::string mOut;
 };
 
-void describeFindings(const CheckedBuffer& checked, const Span& span, Writer* writer) {
-    for (const Finding& finding : checked.findings) {
-        if (!overlaps(finding.range, span)) continue;
-        writer->paragraph(writer->bold(finding.code) + " (" + finding.level +
-                          "): " + writer->text(finding.message));
-        writer->line(writer->text(finding.summary));
+void describeDiagnostics(const CheckedBuffer& checked, const Span& span, Writer* writer) {
+    for (const Diagnostic* diagnostic : checked.diagnostics()) {
+        if (!overlaps(checked.rangeOf(*diagnostic), span)) continue;
+        writer->paragraph(writer->bold(flagOf(diagnostic->id)) + " (" +
+                          wordsOf(diagnostic->level).text +
+                          "): " + writer->text(messageOf(*diagnostic)));
+        writer->line(writer->text(infoOf(diagnostic->id).summary));
     }
 }
 
@@ -112,6 +114,12 @@ void describeElement(const CheckedBuffer& checked, const ProfileElement& element
     }
 }
 
+// "a Package", "an EvictedPackage".
+std::string articled(const char* noun) {
+    return (noun[0] != '\0' && strchr("AEIOUaeiou", noun[0]) != nullptr ? "an " : "a ") +
+           std::string(noun);
+}
+
 void describeAttribute(const ProfileElement& element, size_t index, Writer* writer) {
     size_t count = 0;
     const char* const* names = attributesOf(element.kind, &count);
@@ -123,12 +131,12 @@ void describeAttribute(const ProfileElement& element, size_t index, Writer* writ
     }
     if (index >= count) {
         writer->paragraph(writer->code(writer->text(name)) + " stands after the " +
-                          std::to_string(count) + " attributes a " + kind +
+                          std::to_string(count) + " attributes " + articled(kind) +
                           " must start with: the library ignores it.");
         return;
     }
     std::string place = "attribute " + std::to_string(index + 1) + " of the " +
-                        std::to_string(count) + " a " + kind + " must start with";
+                        std::to_string(count) + " " + articled(kind) + " must start with";
     if (wanted == index) {
         std::string around;
         if (index > 0) around += ", after " + writer->code(names[index - 1]);
@@ -177,12 +185,15 @@ void describePackageName(const CheckedBuffer& checked, const ProfileElement& ele
 
 void describePairingName(const CheckedBuffer& checked, const ProfileAttribute& attribute,
                          Writer* writer) {
-    const ProfileElement* answering = packageAnswering(checked, attribute.value);
-    std::string found = answering == nullptr
-                                ? "no Package record has this name"
-                                : std::string(format::kPackageElement) + " " +
-                                          slotText(answering->slot, checked.packageSlots) +
-                                          " has it";
+    const ProfileElement* named = packageNamed(checked, attribute.value);
+    std::string found;
+    if (named == nullptr) {
+        found = "no Package record has this name";
+    } else {
+        found = std::string(format::kPackageElement) + " " +
+                slotText(named->slot, checked.packageSlots) + " has it";
+        if (!named->isRecord) found += ", but the library rejected it: no record has this name";
+    }
     writer->paragraph(writer->code(attribute.name) + " " +
                       writer->code(writer->text(attribute.value)) + ": " + found + ".");
     if (attribute.name != format::kEvictedPackageAttributes[format::kComingName]) return;
@@ -208,7 +219,7 @@ Json::Value hoverAt(const Document& document, size_t offset, const ClientFeature
         if (within(offset, element.nameSpan)) {
             describeElement(checked, element, &writer);
             span = element.nameSpan;
-            describeFindings(checked, element.tag, &writer);
+            describeDiagnostics(checked, element.tag, &writer);
             found = true;
             break;
         }
@@ -230,7 +241,7 @@ Json::Value hoverAt(const Document& document, size_t offset, const ClientFeature
                        isPairingName(attribute.name)) {
                 describePairingName(checked, attribute, &writer);
             }
-            describeFindings(checked, span, &writer);
+            describeDiagnostics(checked, span, &writer);
         }
         if (found) break;
     }

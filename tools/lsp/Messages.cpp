@@ -129,6 +129,7 @@ bool positionFrom(const Json::Value* json, Position* position) {
 // object that holds the list as "arguments".
 bool wordsFrom(const Json::Value& settings, std::vector<std::string>* words,
                std::vector<std::string>* bad) {
+    if (settings.isNull()) return true;
     const Json::Value* list = settings.isArray() ? &settings : member(settings, "arguments");
     // An object without them, as clients send when they have no settings,
     // says nothing.

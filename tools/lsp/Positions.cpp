@@ -3,7 +3,10 @@
 
 #include "Positions.h"
 
+#include <string.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace vesk {
 namespace lsp {
@@ -85,6 +88,104 @@ Position PositionMap::positionOf(size_t offset) const {
         at += bytes;
     }
     return position;
+}
+
+EditedText::EditedText(std::string text)
+    : mBytes(std::move(text)), mGapBegin(mBytes.size()), mGapEnd(mBytes.size()) {
+    for (size_t offset = 1; offset <= mBytes.size(); offset++) {
+        if (startsLine(offset)) mHead.push_back(offset);
+    }
+}
+
+char EditedText::at(size_t offset) const {
+    return mBytes[offset < mGapBegin ? offset : offset + gap()];
+}
+
+// A line starts after LF, and after a CR that no LF follows, as the
+// analysis counts lines.
+bool EditedText::startsLine(size_t offset) const {
+    const char before = at(offset - 1);
+    return before == '\n' || (before == '\r' && (offset == size() || at(offset) != '\n'));
+}
+
+size_t EditedText::lineStart(size_t line) const {
+    if (line == 0) return 0;
+    const size_t i = line - 1;
+    return i < mHead.size() ? mHead[i] : size() - mTail[mTail.size() - 1 - (i - mHead.size())];
+}
+
+void EditedText::moveGap(size_t to) {
+    if (to < mGapBegin) {
+        memmove(&mBytes[to + gap()], &mBytes[to], mGapBegin - to);
+    } else if (to > mGapBegin) {
+        memmove(&mBytes[mGapBegin], &mBytes[mGapEnd], to - mGapBegin);
+    }
+    const size_t length = gap();
+    mGapBegin = to;
+    mGapEnd = to + length;
+}
+
+// The lines that start before offset in mHead, the others in mTail.
+void EditedText::splitLinesAt(size_t offset) {
+    while (!mHead.empty() && mHead.back() >= offset) {
+        mTail.push_back(size() - mHead.back());
+        mHead.pop_back();
+    }
+    while (!mTail.empty() && size() - mTail.back() < offset) {
+        mHead.push_back(size() - mTail.back());
+        mTail.pop_back();
+    }
+}
+
+size_t EditedText::offsetOf(const Position& position, PositionEncoding encoding) {
+    if (position.line >= lineCount()) return size();
+    const size_t start = lineStart(static_cast<size_t>(position.line));
+    size_t end = start;
+    while (end < size() && at(end) != '\n' && at(end) != '\r') end++;
+    // The line's bytes in one piece, for the characters to be read.
+    if (mGapBegin > start && mGapBegin < end) moveGap(start);
+    const size_t shift = start >= mGapBegin ? gap() : 0;
+    size_t i = start + shift;
+    uint64_t units = 0;
+    while (i < end + shift) {
+        uint32_t c;
+        size_t bytes = characterAt(mBytes, i, end + shift, &c);
+        units += unitsOf(c, bytes, encoding);
+        if (units > position.character) break;
+        i += bytes;
+    }
+    return i - shift;
+}
+
+void EditedText::replace(size_t from, size_t to, const std::string& text) {
+    to = std::min(to, size());
+    from = std::min(from, to);
+    // The lines that start in [from, to] may start elsewhere, or not at
+    // all, once those bytes change; the others keep their places.
+    splitLinesAt(from);
+    while (!mTail.empty() && size() - mTail.back() <= to) mTail.pop_back();
+    moveGap(from);
+    mGapEnd += to - from;
+    if (gap() < text.size()) {
+        // Room for this edit and as many again as the text holds.
+        const size_t room = text.size() + size() / 2 + 64;
+        mBytes.insert(mGapBegin, room, '\0');
+        mGapEnd += room;
+    }
+    memcpy(&mBytes[mGapBegin], text.data(), text.size());
+    mGapBegin += text.size();
+    for (size_t offset = std::max<size_t>(from, 1); offset <= from + text.size(); offset++) {
+        if (offset <= size() && startsLine(offset)) mHead.push_back(offset);
+    }
+}
+
+std::string EditedText::take() {
+    moveGap(size());
+    mBytes.resize(mGapBegin);
+    mGapEnd = mGapBegin;
+    mHead.clear();
+    mTail.clear();
+    return std::move(mBytes);
 }
 
 }  // namespace lsp

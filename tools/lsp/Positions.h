@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "Checking.h"
 
@@ -43,6 +44,42 @@ private:
     const std::string& mText;
     BufferLines mLines;
     PositionEncoding mEncoding;
+};
+
+// A document's text while a batch of ranged changes is made to it: each
+// change's positions are on the text the changes before it made, so each
+// is found on lines kept up to date edit by edit, and the text is copied
+// and indexed again once, when the batch is done, not once a change. The
+// bytes keep a gap where the last edit was, and so do the lines: an edit
+// near the last one costs its own size.
+class EditedText {
+public:
+    explicit EditedText(std::string text);
+
+    // As PositionMap::offsetOf, on the text as edited so far.
+    size_t offsetOf(const Position& position, PositionEncoding encoding);
+    // Bytes [from, to) replaced by text.
+    void replace(size_t from, size_t to, const std::string& text);
+    size_t size() const { return mBytes.size() - gap(); }
+    std::string take();
+
+private:
+    size_t gap() const { return mGapEnd - mGapBegin; }
+    char at(size_t offset) const;
+    void moveGap(size_t to);
+    void splitLinesAt(size_t offset);
+    bool startsLine(size_t offset) const;
+    size_t lineStart(size_t line) const;
+    size_t lineCount() const { return 1 + mHead.size() + mTail.size(); }
+
+    std::string mBytes;
+    size_t mGapBegin;
+    size_t mGapEnd;
+    // Where lines 1, 2, ... start: those before the gap as offsets, those
+    // after it as distances from the end (last first), which an edit
+    // before them leaves as they are.
+    std::vector<size_t> mHead;
+    std::vector<size_t> mTail;
 };
 
 }  // namespace lsp

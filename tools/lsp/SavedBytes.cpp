@@ -3,9 +3,15 @@
 
 #include "SavedBytes.h"
 
+#include <fcntl.h>
+#include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+
+#include <android-base/unique_fd.h>
 
 namespace vesk {
 namespace lsp {
@@ -34,7 +40,18 @@ uint32_t firstAbove(const std::string& text, uint32_t limit) {
 // them. An encoding the library does not read is malformed at its
 // declaration whatever the bytes, so the text itself is checked.
 Saved savedAs(const std::string& encoding,  // NOLINT(bugprone-easily-swappable-parameters)
-              const std::string& text, uint32_t* unheld) {
+              const std::string& text, OnDisk disk, uint32_t* unheld) {
+    // An editor that read the file as UTF-16 (by its byte-order mark, as a
+    // Windows editor writes it) writes it back so, and one that read it as
+    // UTF-8 writes UTF-8, whatever the declaration says: the library then
+    // reads a declaration that lies, as the command line says.
+    if (disk == OnDisk::kUtf16) {
+        *unheld = firstAbove(text, 0x10ffff);
+        return *unheld == kNoCharacter ? Saved::kUtf16 : Saved::kUnknown;
+    }
+    if (disk == OnDisk::kEightBit && strncasecmp(encoding.c_str(), "UTF-16", 6) == 0) {
+        return Saved::kAsText;
+    }
     const char* const kAsText[] = {"UTF-8", "UTF8"};
     for (const char* name : kAsText) {
         if (strcasecmp(encoding.c_str(), name) == 0) return Saved::kAsText;
@@ -81,6 +98,61 @@ std::string encodedAs(Saved saved, const std::string& text) {
         }
     }
     return bytes;
+}
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The path of a file: URI on this host, or empty.
+std::string pathOf(const std::string& uri) {
+    std::string rest;
+    for (const char* prefix : {"file:///", "file://localhost/"}) {
+        if (uri.compare(0, strlen(prefix), prefix) == 0) rest = uri.substr(strlen(prefix) - 1);
+    }
+    std::string path;
+    for (size_t i = 0; i < rest.size(); i++) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        const int high = i + 2 < rest.size() ? hexDigit(rest[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(rest[i + 2]) : -1;
+        if (low < 0) return "";
+        path += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    // A NUL would end the path early: no such file is the one meant.
+    return path.find('\0') == std::string::npos ? path : "";
+}
+
+}  // namespace
+
+OnDisk storedAs(const std::string& uri) {
+    const std::string path = pathOf(uri);
+    if (path.empty()) return OnDisk::kUnknown;
+    // A regular file only, known so before it is opened: a FIFO or a
+    // device would never answer, or answer for ever, and opening some
+    // devices does something of itself (a watchdog starts, a tape winds).
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return OnDisk::kUnknown;
+    android::base::unique_fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0 || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return OnDisk::kUnknown;
+    }
+    unsigned char bytes[2] = {};
+    if (TEMP_FAILURE_RETRY(read(fd.get(), bytes, sizeof bytes)) != 2) return OnDisk::kEightBit;
+    // A byte-order mark, or '<' as UTF-16 in either order.
+    if ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff) ||
+        (bytes[0] == '<' && bytes[1] == 0) || (bytes[0] == 0 && bytes[1] == '<')) {
+        return OnDisk::kUtf16;
+    }
+    return OnDisk::kEightBit;
 }
 
 // Where the declaration names its encoding: the name inside its quotes.

@@ -16,11 +16,14 @@ namespace lsp {
 
 enum class Saved { kAsText, kLatin1, kUtf16, kUnknown };
 
-// How text is saved under encoding, the name its declaration gives:
-// unknown, with the first character that encoding cannot hold in *unheld,
-// where it cannot hold the text.
+// How text is saved under encoding, the name its declaration gives, from a
+// file stored as disk: unknown, with the first character that encoding
+// cannot hold in *unheld, where it cannot hold the text.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a name and the text it encodes
-Saved savedAs(const std::string& encoding, const std::string& text, uint32_t* unheld);
+Saved savedAs(const std::string& encoding, const std::string& text, OnDisk disk, uint32_t* unheld);
+
+// How the file a file: URI names is stored now.
+OnDisk storedAs(const std::string& uri);
 
 // text's bytes as saved (kLatin1 or kUtf16).
 std::string encodedAs(Saved saved, const std::string& text);

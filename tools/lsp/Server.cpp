@@ -15,7 +15,9 @@
 
 #include <json/json.h>
 
+#include "Protocol.h"
 #include "ServerState.h"
+#include "check/Levels.h"
 
 namespace vesk {
 namespace lsp {
@@ -47,55 +49,21 @@ private:
 
 }  // namespace
 
-Json::Value Server::State::initialize(const Json::Value& params) {
-    const Json::Value empty;
-    const Json::Value* found = member(params, "capabilities");
-    const Json::Value& capabilities = found != nullptr ? *found : empty;
+Json::Value Server::State::initialize(const Json::Value& json) {
+    InitializeParams params;
+    (void)fromJSON(json, &params);  // an object, as request() has seen
+    client = params.client;
+    pullConfiguration = params.pullConfiguration;
+    if (params.hasOptions) settingsFrom(params.options);
     Json::Value result(Json::objectValue);
-    const Json::Value* offered = path(capabilities, {"general", "positionEncodings"});
-    const Json::Value* offsetEncoding = member(capabilities, "offsetEncoding");
-    // UTF-16 unless the client takes UTF-8, which the text is in; as 3.17
-    // asks, or as clients before it (Neovim 0.7) ask through offsetEncoding.
-    if (offered != nullptr && offered->isArray()) {
-        if (arrayHolds(offered, "utf-8")) client.encoding = PositionEncoding::kUtf8;
-    } else if (offsetEncoding != nullptr && offsetEncoding->isArray()) {
-        for (const Json::Value& name : *offsetEncoding) {
-            PositionEncoding encoding;
-            if (name.isString() && encodingNamed(name.asString(), &encoding) &&
-                encoding != PositionEncoding::kUtf32) {
-                client.encoding = encoding;
-                break;
-            }
-        }
-        result["offsetEncoding"] = nameOf(client.encoding);
-    }
-    client.markdownHover =
-            arrayHolds(path(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
-    client.snippets = boolMember(
-            capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
-    client.relatedInformation =
-            boolMember(capabilities, {"textDocument", "publishDiagnostics", "relatedInformation"});
-    client.hierarchicalSymbols = boolMember(
-            capabilities, {"textDocument", "documentSymbol", "hierarchicalDocumentSymbolSupport"});
-    pullConfiguration = boolMember(capabilities, {"workspace", "configuration"});
-    const Json::Value* options = member(params, "initializationOptions");
-    if (options != nullptr) settingsFrom(*options);
-
+    // Neovim 0.7 reads the encoding from here.
+    if (params.offsetEncodingAsked) result["offsetEncoding"] = nameOf(client.encoding);
     Json::Value& server = result["capabilities"];
     server["positionEncoding"] = nameOf(client.encoding);
     server["textDocumentSync"]["openClose"] = true;
     server["textDocumentSync"]["change"] = 2;  // incremental
     server["textDocumentSync"]["save"] = Json::Value(Json::objectValue);
-    server["hoverProvider"] = true;
-    for (const char* trigger : {"<", " ", "\"", "'"}) {
-        server["completionProvider"]["triggerCharacters"].append(trigger);
-    }
-    server["definitionProvider"] = true;
-    server["referencesProvider"] = true;
-    server["documentSymbolProvider"] = true;
-    for (const char* kind : {"quickfix", "source.fixAll.vesk"}) {
-        server["codeActionProvider"]["codeActionKinds"].append(kind);
-    }
+    addCapabilities(&server);
     result["serverInfo"]["name"] = kName;
     result["serverInfo"]["version"] = VESK_VERSION;
     return result;
@@ -149,6 +117,7 @@ void Server::State::handle(const Incoming& incoming) {
             if (result != nullptr && result->isArray() && result->size() == 1) {
                 settingsFrom((*result)[0]);
             }
+            publishPending();
         }
         return;
     }
@@ -177,10 +146,11 @@ void Server::State::handle(const Incoming& incoming) {
     request(*id, method, params != nullptr ? *params : noParams);
 }
 
-Server::Server(MessageSink* sink, std::vector<std::string> words)
+Server::Server(MessageSink* sink, std::vector<std::string> words, std::string helpUri)
     : mState(std::make_unique<State>()) {
     mState->sink = sink;
     mState->words = std::move(words);
+    mState->helpUri = std::move(helpUri);
     mState->useSettings({});
 }
 
@@ -215,15 +185,33 @@ int Server::serve(FrameReader* reader) {
         state.queue.pop_front();
         state.handle(incoming);
     }
-    if (!state.exited) state.publishPending();
+    if (!state.exited) {
+        // A client gone without answering the pull still gets what it has.
+        state.configurationRequest.clear();
+        state.publishPending();
+    }
     return state.shutDown ? 0 : 1;
 }
 
-int runLanguageServer(const std::vector<std::string>& words) {
+int runLanguageServer(const std::vector<std::string>& given, const std::string& helpUri) {
+    // VS Code's language client adds --stdio to the command it starts a
+    // server with; standard input and output are all this server speaks.
+    std::vector<std::string> words;
+    for (const std::string& word : given) {
+        if (word != "--stdio") words.push_back(word);
+    }
     CheckSettings settings;
+    // A word that sets no level is named as the server's own usage; a -W
+    // option that names no warning is refused as the command line refuses it.
+    for (const std::string& word : words) {
+        if (setsLevels(word)) continue;
+        std::string text = std::string(kName) + ": --lsp takes -W options and --strict, not '" +
+                           escapedText(word) + "'\n";
+        (void)fwrite(text.data(), 1, text.size(), stderr);
+        return 2;
+    }
     if (android::base::Result<void> applied = settings.apply(words); !applied.ok()) {
-        std::string text = std::string(kName) + ": --lsp takes -W options and --strict, not " +
-                           applied.error().message() + "\n";
+        std::string text = std::string(kName) + ": " + applied.error().message() + "\n";
         (void)fwrite(text.data(), 1, text.size(), stderr);
         return 2;
     }
@@ -240,7 +228,7 @@ int runLanguageServer(const std::vector<std::string>& words) {
     FdSink sink(protocol);
     FdSource source(STDIN_FILENO);
     FrameReader reader(&source);
-    Server server(&sink, words);
+    Server server(&sink, words, helpUri);
     int status = server.serve(&reader);
     (void)close(protocol);
     return sink.broken() ? 1 : status;

@@ -26,8 +26,10 @@ public:
 class Server {
 public:
     // words: the -W options and --strict of the command line; a client's
-    // settings come after them, so the client has the last word.
-    Server(MessageSink* sink, std::vector<std::string> words);
+    // settings come after them, so the client has the last word. helpUri:
+    // the page of the checker's help, which each diagnostic's code links to;
+    // empty where none is installed.
+    Server(MessageSink* sink, std::vector<std::string> words, std::string helpUri = "");
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -37,13 +39,15 @@ public:
     // else 1.
     int serve(FrameReader* reader);
 
-private:
+    // Known to the files that serve messages alone (ServerState.h).
     struct State;
+
+private:
     std::unique_ptr<State> mState;
 };
 
 // Serves standard input and output; returns the exit status.
-int runLanguageServer(const std::vector<std::string>& words);
+int runLanguageServer(const std::vector<std::string>& words, const std::string& helpUri);
 
 }  // namespace lsp
 }  // namespace vesk

@@ -56,6 +56,10 @@ struct Incoming {
     Json::Value message;
 };
 
+// The capabilities of every request the server serves, as initialize
+// answers them.
+void addCapabilities(Json::Value* capabilities);
+
 struct Server::State {
     MessageSink* sink;
     std::vector<std::string> words;
@@ -69,71 +73,18 @@ struct Server::State {
     std::deque<Incoming> queue;
     unsigned long nextRequest = 1;
     std::string configurationRequest;  // the id of the pull in flight
+    std::string helpUri;               // where the checker's help is installed, if it is
 
-    void send(const Json::Value& message) { sink->send(jsonText(message)); }
-
-    void reply(const Json::Value& id, const Json::Value& result) {
-        Json::Value message(Json::objectValue);
-        message["jsonrpc"] = "2.0";
-        message["id"] = id;
-        message["result"] = result;
-        send(message);
-    }
-
-    void fail(const Json::Value& id, int code, const std::string& text) {
-        Json::Value message(Json::objectValue);
-        message["jsonrpc"] = "2.0";
-        message["id"] = id;
-        message["error"]["code"] = code;
-        message["error"]["message"] = text;
-        send(message);
-    }
-
-    void notify(const char* method, const Json::Value& params) {
-        Json::Value message(Json::objectValue);
-        message["jsonrpc"] = "2.0";
-        message["method"] = method;
-        message["params"] = params;
-        send(message);
-    }
-
+    void send(const Json::Value& message);
+    void reply(const Json::Value& id, const Json::Value& result);
+    void fail(const Json::Value& id, int code, const std::string& text);
+    void notify(const char* method, const Json::Value& params);
     // text is the server's own, or escaped: nothing of a document goes out
     // as it stands.
-    void show(int type, const std::string& text) {
-        Json::Value params(Json::objectValue);
-        params["type"] = type;
-        params["message"] = std::string(kName) + ": " + text;
-        notify("window/showMessage", params);
-    }
-    void log(int type, const std::string& text) {
-        Json::Value params(Json::objectValue);
-        params["type"] = type;
-        params["message"] = text;
-        notify("window/logMessage", params);
-    }
-
-    void check(Document* document) {
-        if (document->checked != nullptr || !document->checkError.empty()) return;
-        auto checked = std::make_unique<CheckedBuffer>();
-        android::base::Result<void> made = checkBuffer(document->text, settings, checked.get());
-        if (made.ok()) {
-            document->checked = std::move(checked);
-        } else {
-            const std::string& error = made.error().message();
-            document->checkError = error.empty() ? "it cannot be checked" : error;
-            log(1, escapedText(document->uri) + " cannot be checked: " + document->checkError);
-        }
-    }
-
-    void publishPending() {
-        for (auto& entry : documents) {
-            Document& document = *entry.second;
-            if (document.published) continue;
-            check(&document);
-            notify("textDocument/publishDiagnostics", diagnosticsOf(document, client));
-            document.published = true;
-        }
-    }
+    void show(int type, const std::string& text);
+    void log(int type, const std::string& text);
+    void check(Document* document);
+    void publishPending();
 
     // What a client's settings hold: its words, and the JSON of the items
     // that are no strings, which are left out too.
@@ -141,76 +92,17 @@ struct Server::State {
         std::vector<std::string> words;
         std::vector<std::string> notWords;
     };
-
-    void useSettings(const ClientWords& given) {
-        CheckSettings fresh;
-        // The command line's words were checked when the server started.
-        (void)fresh.apply(words);
-        std::string refused;
-        size_t refusedCount = 0;
-        auto refuse = [&](const std::string& shown) {
-            refused += (refusedCount++ == 0 ? "" : ", ") + shown;
-        };
-        for (const std::string& word : given.notWords) refuse(escapedText(word));
-        for (const std::string& word : given.words) {
-            android::base::Result<void> applied = fresh.apply({word});
-            if (!applied.ok()) refuse(applied.error().message());
-        }
-        // One message for all of them: a client shows each as a pop-up.
-        if (refusedCount == 1) {
-            show(1, "the setting " + refused +
-                            " is no -W option or --strict of the checker; it is left out");
-        } else if (refusedCount > 1) {
-            show(1, "the settings " + refused +
-                            " are no -W options or --strict of the checker; they are left out");
-        }
-        settings = fresh;
-        for (auto& entry : documents) {
-            entry.second->checked.reset();
-            entry.second->checkError.clear();
-            entry.second->published = false;
-        }
-    }
-
-    void settingsFrom(const Json::Value& value) {
-        ClientWords clientWords;
-        if (value.isNull()) return;
-        if (!wordsFrom(value, &clientWords.words, &clientWords.notWords)) {
-            show(1,
-                 "the settings are not a list of the checker's words, nor an object whose "
-                 "\"arguments\" are one; they are left out");
-            return;
-        }
-        useSettings(clientWords);
-    }
-
-    void pullSettings() {
-        if (!pullConfiguration) return;
-        configurationRequest = "vesk-" + std::to_string(nextRequest++);
-        Json::Value message(Json::objectValue);
-        message["jsonrpc"] = "2.0";
-        message["id"] = configurationRequest;
-        message["method"] = "workspace/configuration";
-        Json::Value item(Json::objectValue);
-        item["section"] = kSection;
-        message["params"]["items"].append(item);
-        send(message);
-    }
-
-    Document* documentOf(const Json::Value& params) {
-        std::string uri;
-        const Json::Value* textDocument = member(params, "textDocument");
-        if (textDocument == nullptr || !stringMember(*textDocument, "uri", &uri)) return nullptr;
-        auto found = documents.find(uri);
-        return found == documents.end() ? nullptr : found->second.get();
-    }
+    void useSettings(const ClientWords& given);
+    void settingsFrom(const Json::Value& value);
+    void pullSettings();
+    Document* documentOf(const Json::Value& params);
 
     Json::Value initialize(const Json::Value& params);
     void handle(const Incoming& incoming);
     void request(const Json::Value& id, const std::string& method, const Json::Value& params);
     void notification(const std::string& method, const Json::Value& params);
     bool cancelled(const Json::Value& id);
-    bool applyChange(Document* document, const Json::Value& change);
+    bool applyChange(EditedText* edited, const Json::Value& change);
 };
 
 }  // namespace lsp

@@ -35,6 +35,10 @@ std::unique_ptr<Consumer> makeFixConsumer(const CheckerOptions& options);
 // --format=sarif: one log of every file.
 std::unique_ptr<Consumer> makeSarifConsumer(const CheckerOptions& options);
 
+// Where the checker's help is installed, as a file: URI, or empty: SARIF's
+// informationUri, and what the language server's diagnostics link to.
+std::string informationUri();
+
 // The file as messages name it: "<stdin>" for "-".
 std::string shownName(const std::string& file);
 

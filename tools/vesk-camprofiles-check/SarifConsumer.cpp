@@ -60,6 +60,8 @@ std::string absolutePathOf(const std::string& file) {
     return real == "/" ? "/" + name : real + "/" + name;
 }
 
+}  // namespace
+
 // The README beside the running checker, where the install put it, as a
 // file: URI; none when it is not there (a checker copied elsewhere alone).
 // Where the build named a page for it, that page.
@@ -73,6 +75,8 @@ std::string informationUri() {
     if (readme.empty() || access(readme.c_str(), R_OK) != 0) return "";
     return fileUriOf(readme);
 }
+
+namespace {
 
 // "1.0.0" is a semantic version; "(unknown version)" is not.
 std::string semanticVersionOf(const std::string& version) {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     using namespace vesk;
     // The language server takes the words that set levels, and nothing else.
     if (argc > 1 && std::string(argv[1]) == "--lsp") {
-        return lsp::runLanguageServer(std::vector<std::string>(argv + 2, argv + argc));
+        return lsp::runLanguageServer(std::vector<std::string>(argv + 2, argv + argc),
+                                      informationUri());
     }
     CheckerOptions options;
     android::base::Result<void> parsed = parseCheckerOptions(argc, argv, &options);

@@ -77,6 +77,19 @@ TEST(Framing, MessagesComeOutWholeAndBrokenOnesAsOneFaultEach) {
             {"bytes before a message on its line", "garbage" + kGood, {"F", "M:{\"good\":1}"}},
             {"a Content-Length past the end of the input", "Content-Length: 99\r\n\r\n{}", {"F"}},
             {"cut short in its header", "Content-Length: 2\r\nContent-Ty", {"F"}},
+            {"a header whose lines end in CR alone",
+             "Content-Length: 2\r\r{}" + kGood,
+             {"M:{}", "M:{\"good\":1}"}},
+            {"a Content-Length past 64 bits costs that message alone",
+             "Content-Length: 18446744073709551616\r\n\r\n{\"lost\":1}" + kGood,
+             {"F", "M:{\"good\":1}"}},
+            // 2^64 + 75: wrapped, it would be the 75 bytes of a message.
+            {"a Content-Length too large for size_t is over the limit, never wrapped",
+             "Content-Length: 18446744073709551691\r\n\r\n" +
+                     std::string("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\","
+                                 "\"params\":{\"capabilities\":{}}}") +
+                     kGood,
+             {"F", "M:{\"good\":1}"}},
             {"nothing", "", {}},
             {"an empty body", framed(""), {"M:"}},
     };

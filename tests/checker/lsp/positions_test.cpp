@@ -5,7 +5,10 @@
 // back, on every kind of line the analysis reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Positions.h"
 
@@ -72,6 +75,39 @@ TEST(Positions, OutOfRangeStandsAtTheEndAndHalfACharacterAtItsStart) {
     PositionMap brokenMap(broken, PositionEncoding::kUtf16);
     EXPECT_EQ(brokenMap.positionOf(2).character, 2u);
     EXPECT_EQ(brokenMap.offsetOf({0, 2}), 2u);
+}
+
+// Edits that make and break every kind of line break, and characters of
+// every length, made one after another: after each, every position finds
+// the offset that indexing the whole text again finds.
+TEST(Positions, EditedTextFindsWhatIndexingTheWholeTextFinds) {
+    const std::vector<std::string> kPieces = {
+            "\r", "\n", "\r\n", "a", "\xc3\xa9", "\xf0\x9f\x98\x80", "", "xy\rz", "\xff"};
+    std::string text = "<a>\r\n\t\xc3\xa9<b/>\r\xe6\x97\xa5z\nend";
+    vesk::lsp::EditedText edited(text);
+    std::mt19937 random(34);
+    for (int round = 0; round < 3000; round++) {
+        const std::string& piece = kPieces[random() % kPieces.size()];
+        const size_t from = random() % (text.size() + 1);
+        const size_t to = std::min(text.size(), from + random() % 4);
+        text.replace(from, to - from, piece);
+        edited.replace(from, to, piece);
+        ASSERT_EQ(edited.size(), text.size());
+        if (round % 50 != 0 && text.size() > 300) {
+            // Kept short: shrink it from the end now and then.
+            text.erase(200);
+            edited.replace(200, edited.size(), "");
+        }
+        PositionMap map(text, PositionEncoding::kUtf16);
+        for (uint64_t line = 0; line <= map.lines().lineCount(); line++) {
+            for (uint64_t character : {0, 1, 2, 5, 999}) {
+                ASSERT_EQ(edited.offsetOf({line, character}, PositionEncoding::kUtf16),
+                          map.offsetOf({line, character}))
+                        << round << " " << line << ":" << character;
+            }
+        }
+    }
+    EXPECT_EQ(edited.take(), text);
 }
 
 }  // namespace

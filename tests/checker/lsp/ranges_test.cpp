@@ -107,8 +107,9 @@ void expectSame(const Span& span, const Json::Value& region, const std::string& 
 // How many places of text were compared.
 size_t compare(const std::string& text, const std::string& label) {
     vesk::lsp::CheckedBuffer checked;
-    const android::base::Result<void> made =
-            vesk::lsp::checkBuffer(text, vesk::lsp::CheckSettings(), &checked);
+    const vesk::lsp::BufferLines lines(text);
+    const android::base::Result<void> made = vesk::lsp::checkBuffer(
+            text, lines, vesk::lsp::OnDisk::kUnknown, vesk::lsp::CheckSettings(), &checked);
     EXPECT_TRUE(made.ok()) << made.error();
     // A buffer saved in another encoding is placed by line and column
     // alone: its bytes are not the log's.
@@ -118,20 +119,23 @@ size_t compare(const std::string& text, const std::string& label) {
     // the log or in the editor: both have the line and column alone.
     if (run["artifacts"][0]["encoding"] != "UTF-8") return 0;
     const Json::Value& results = run["results"];
-    EXPECT_EQ(checked.findings.size(), results.size()) << label;
+    const std::vector<const vesk::Diagnostic*>& diagnostics = checked.diagnostics();
+    EXPECT_EQ(diagnostics.size(), results.size()) << label;
     size_t compared = 0;
-    for (Json::ArrayIndex i = 0; i < results.size() && i < checked.findings.size(); i++) {
-        const vesk::lsp::Finding& finding = checked.findings[i];
+    for (Json::ArrayIndex i = 0; i < results.size() && i < diagnostics.size(); i++) {
+        const vesk::Diagnostic& diagnostic = *diagnostics[i];
         const Json::Value& result = results[i];
-        const std::string what = label + ": " + finding.code;
-        EXPECT_EQ(finding.code, result["ruleId"].asString()) << what;
-        expectSame(finding.range, result["locations"][0]["physicalLocation"]["region"], text, what);
+        const std::string code = vesk::flagOf(diagnostic.id);
+        const std::string what = label + ": " + code;
+        EXPECT_EQ(code, result["ruleId"].asString()) << what;
+        expectSame(checked.rangeOf(diagnostic),
+                   result["locations"][0]["physicalLocation"]["region"], text, what);
         compared++;
         const Json::Value& related = result["relatedLocations"];
-        EXPECT_EQ(finding.notes.size(), related.size()) << what;
-        for (Json::ArrayIndex j = 0; j < related.size() && j < finding.notes.size(); j++) {
-            expectSame(finding.notes[j].at, related[j]["physicalLocation"]["region"], text,
-                       what + ", note " + std::to_string(j + 1));
+        EXPECT_EQ(diagnostic.notes.size(), related.size()) << what;
+        for (Json::ArrayIndex j = 0; j < related.size() && j < diagnostic.notes.size(); j++) {
+            expectSame(checked.rangeOf(diagnostic, j), related[j]["physicalLocation"]["region"],
+                       text, what + ", note " + std::to_string(j + 1));
             compared++;
         }
     }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <string.h>
+
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -133,12 +136,47 @@ struct Session {
     }
 };
 
+// The messages as an editor sends them, with a pause after each: the server
+// finds nothing more waiting, as between keystrokes.
+class Paced : public vesk::lsp::ByteSource {
+public:
+    explicit Paced(std::vector<std::string> chunks) : mChunks(std::move(chunks)) {}
+    ssize_t read(char* buffer, size_t size) override {
+        while (mChunk < mChunks.size() && mAt == mChunks[mChunk].size()) {
+            mChunk++;
+            mAt = 0;
+        }
+        if (mChunk == mChunks.size()) return 0;
+        size_t n = std::min(size, mChunks[mChunk].size() - mAt);
+        memcpy(buffer, mChunks[mChunk].data() + mAt, n);
+        mAt += n;
+        return static_cast<ssize_t>(n);
+    }
+    bool ready() override {
+        return mChunk + 1 >= mChunks.size() ||
+               (mChunk < mChunks.size() && mAt < mChunks[mChunk].size());
+    }
+
+private:
+    std::vector<std::string> mChunks;
+    size_t mChunk = 0;
+    size_t mAt = 0;
+};
+
 Session serve(const std::vector<std::string>& messages, const std::vector<std::string>& words = {},
-              const std::string& after = "") {
+              const std::string& after = "", bool paced = false) {
     std::string bytes;
-    for (const std::string& message : messages) bytes += framed(message);
+    std::vector<std::string> chunks;
+    for (const std::string& message : messages) {
+        bytes += framed(message);
+        chunks.push_back(framed(message));
+    }
     bytes += after;
-    MemorySource source(bytes);
+    chunks.push_back(after);
+    MemorySource memory(bytes);
+    Paced pacedSource(chunks);
+    vesk::lsp::ByteSource& source =
+            paced ? static_cast<vesk::lsp::ByteSource&>(pacedSource) : memory;
     FrameReader reader(&source);
     Collect sink;
     vesk::lsp::Server server(&sink, words);
@@ -251,6 +289,11 @@ TEST(LanguageServer, DiagnosticsInUtf16AndUtf8FollowEveryChangeAndGoOnClose) {
     EXPECT_EQ(first["relatedInformation"][0]["message"],
               "the second attribute must be 'supportedPreviewSizes', not 'supportedPreveiwSizes'");
     EXPECT_EQ(first["relatedInformation"][0]["location"]["uri"], kUri);
+    // And in the message, for a client that says it shows related
+    // information and shows none (Neovim 0.7).
+    EXPECT_EQ(first["message"].asString().substr(first["message"].asString().find('\n')),
+              "\n4:53: note: the second attribute must be 'supportedPreviewSizes', not "
+              "'supportedPreveiwSizes'");
 
     Session bytes =
             serve({initialize(1, "{\"general\":{\"positionEncodings\":[\"utf-16\",\"utf-8\"]}}"),
@@ -327,6 +370,27 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
     EXPECT_EQ(pulled.sent("workspace/configuration")[0]["items"][0]["section"],
               "vesk-camprofiles-check");
     EXPECT_EQ(severities(pulled), strict);
+    // An editor that pauses between messages gets its first diagnostics
+    // with the settings it was asked for, not a publish replaced later.
+    Session paced = serve(
+            {initialize(1, "{\"workspace\":{\"configuration\":true}}"), notification("initialized"),
+             didOpen(text), "{\"jsonrpc\":\"2.0\",\"id\":\"vesk-1\",\"result\":[[\"--strict\"]]}"},
+            {}, "", true);
+    ASSERT_EQ(paced.sent("textDocument/publishDiagnostics").size(), 1u);
+    EXPECT_EQ(severities(paced), strict);
+    // null, as Neovim 0.7 answers for a section it has not got, is no
+    // settings, as [] and {} are: the words given at initialize go.
+    const std::vector<std::string> defaults = {"rejected-element:1", "size-list:2",
+                                               "rejected-element:1"};
+    for (const char* none : {"null", "[]", "{}"}) {
+        SCOPED_TRACE(none);
+        Session cleared = serve(
+                {initialize(1, "{\"workspace\":{\"configuration\":true}}",
+                            ",\"initializationOptions\":[\"-Wno-size-list\"]"),
+                 notification("initialized"), didOpen(text),
+                 "{\"jsonrpc\":\"2.0\",\"id\":\"vesk-1\",\"result\":[" + std::string(none) + "]}"});
+        EXPECT_EQ(severities(cleared), defaults);
+    }
     Session pushed = serve({initialize(), didOpen(text),
                             notification("workspace/didChangeConfiguration",
                                          "{\"settings\":{\"vesk-camprofiles-check\":[\"-Wno-size-"
@@ -437,6 +501,40 @@ TEST(LanguageServer, CodeActionsEditExactlyWhatFixWrites) {
     EXPECT_NE(fixedQuietly.out, fixedByTheChecker.out);
 }
 
+// Where a code action is asked for, and of which kinds: a note's place is
+// a place of its diagnostic, and kinds match by whole dotted parts.
+TEST(LanguageServer, CodeActionsAreOfferedAtTheNoteAndByWholeKinds) {
+    // The curly quote closes nothing: the note stands at the opening one.
+    const std::string text = "<a><Package name=\"com.a\xe2\x80\x9d/></a>\n";
+    struct Case {
+        int from, to;
+        const char* only;  // JSON
+        std::vector<std::string> titles;
+    } const kCases[] = {
+            {17, 17, "[\"quickfix\"]", {"replace '\xe2\x80\x9d' with '\"'"}},
+            {17, 17, "[\"quick\"]", {}},
+            {0, 0, "[\"source.fix\"]", {}},
+            {0, 0, "[\"source\"]", {"make every safe fix in the file, as --fix does"}},
+            {2, 2, "[\"quickfix\"]", {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.from) + " " + c.only);
+        Session session = serve({initialize(), didOpen(text),
+                                 request(2, "textDocument/codeAction",
+                                         "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                                 "\"},\"range\":" + range(0, c.from, 0, c.to) +
+                                                 ",\"context\":{\"diagnostics\":[],"
+                                                 "\"only\":" +
+                                                 c.only + "}}")});
+        std::vector<std::string> titles;
+        const Json::Value actions = session.response(2)["result"];
+        for (const Json::Value& action : actions) {
+            titles.push_back(action["title"].asString());
+        }
+        EXPECT_EQ(titles, c.titles) << actions;
+    }
+}
+
 TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
     const std::string text = fileText(VESK_LSP_FAULTS_PATH);
     std::string typing = text;
@@ -505,6 +603,233 @@ TEST(LanguageServer, HoverCompletionDefinitionReferencesAndSymbols) {
     EXPECT_EQ(labels(10), (std::vector<std::string>{"Package", "EvictedPackage"}));
     EXPECT_EQ(labels(11), (std::vector<std::string>{"10,10", "15,15", "5,20", "15,20", "20,20",
                                                     "24,24", "5,30", "30,30"}));
+}
+
+// What choosing an item makes of a line, as a client that makes the
+// item's textEdit does: from where the edit starts to where it ends, the
+// edit's text, and no filterText that a client would filter on instead.
+TEST(LanguageServer, CompletionReplacesTheWholeTokenAndKeepsTheTagWellFormed) {
+    const std::string sizes =
+            " supportedPreviewSizes=\"\" supportedVideoSizes=\"\" supportedPictureSizes=\"\"";
+    struct Case {
+        const char* what;
+        std::string line;  // the line being typed, '|' standing for the caret
+        bool snippets;
+        std::string made;  // the line with the first item's edit made
+        std::string label;
+    } const kCases[] = {
+            {"an attribute right after a closing quote gets a blank before it",
+             "<Package name=\"com.example.new\"|", false,
+             "<Package name=\"com.example.new\" supportedPreviewSizes=\"\"",
+             "supportedPreviewSizes"},
+            {"after a blank, none", "<Package name=\"a\" |", false,
+             "<Package name=\"a\" supportedPreviewSizes=\"\"", "supportedPreviewSizes"},
+            {"a name is replaced whole, before and after the caret",
+             "<Package name=\"a\" suppo|rtedPreviewSize=\"\"", true,
+             "<Package name=\"a\" supportedPreviewSizes=\"\"", "supportedPreviewSizes"},
+            {"a name without its value gets one", "<Package name=\"a\" suppo|", true,
+             "<Package name=\"a\" supportedPreviewSizes=\"$1\"$0", "supportedPreviewSizes"},
+            {"a value is replaced up to its closing quote",
+             "<Package name=\"a\"" + sizes + " fpsRange=\"3|0,30\"/>", false,
+             "<Package name=\"a\"" + sizes + " fpsRange=\"10,10\"/>", "10,10"},
+            {"a pairing's name from its start, for Neovim's filter",
+             "<EvictedPackage comingname=\"com.example.o|\"", false,
+             "<EvictedPackage comingname=\"com.example.one\"", "com.example.one"},
+            {"an element being typed gets its attributes in order", "<Pa|", false,
+             "<Package name=\"\"" + sizes + " fpsRange=\"\"/>", "Package"},
+            {"with tab stops where the client takes snippets", "<Evi|", true,
+             "<EvictedPackage comingname=\"$1\" stillname=\"$2\"/>$0", "EvictedPackage"},
+            {"the name alone where the tag has more", "<Pa| name=\"a\"/>", false,
+             "<Package name=\"a\"/>", "Package"},
+    };
+    const std::string base = fileText(VESK_LSP_FAULTS_PATH);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const size_t caret = c.line.find('|');
+        const std::string line = c.line.substr(0, caret) + c.line.substr(caret + 1);
+        std::string text = base;
+        text.insert(text.find("</CamProfiles>"), line + "\n");
+        const std::string capabilities =
+                c.snippets ? "{\"textDocument\":{\"completion\":{\"completionItem\":{"
+                             "\"snippetSupport\":true}}}}"
+                           : "{}";
+        Session session =
+                serve({initialize(1, capabilities), didOpen(text),
+                       request(2, "textDocument/completion", at(7, static_cast<int>(caret)))});
+        const Json::Value items = session.response(2)["result"]["items"];
+        Json::Value item;
+        for (const Json::Value& each : items) {
+            if (each["label"] == c.label) item = each;
+        }
+        ASSERT_TRUE(item.isObject()) << items.toStyledString();
+        for (const Json::Value& each : items) EXPECT_FALSE(each.isMember("filterText"));
+        const Json::Value& edit = item["textEdit"];
+        ASSERT_EQ(edit["range"]["start"]["line"], 7);
+        ASSERT_EQ(edit["range"]["end"]["line"], 7);
+        std::string made = line;
+        const size_t from = edit["range"]["start"]["character"].asUInt();
+        const size_t to = edit["range"]["end"]["character"].asUInt();
+        made.replace(from, to - from, edit["newText"].asString());
+        EXPECT_EQ(made, c.made);
+        EXPECT_EQ(item["insertTextFormat"], c.made.find('$') != std::string::npos ? 2 : 1);
+    }
+}
+
+// A pairing that names a Package the library rejected leads to it: that is
+// where the user learns why.
+TEST(LanguageServer, APairingLeadsToTheRejectedPackageItNames) {
+    const std::string text =
+            "<a>\n<Package name=\"p\" supportedPreveiwSizes=\"\" supportedVideoSizes=\"\" "
+            "supportedPictureSizes=\"\" fpsRange=\"\"/>\n"
+            "<EvictedPackage comingname=\"q\" stillname=\"p\" extra=\"x\"/>\n</a>\n";
+    Session session =
+            serve({initialize(), didOpen(text), request(2, "textDocument/definition", at(2, 43)),
+                   request(3, "textDocument/hover", at(2, 43)),
+                   request(4, "textDocument/hover", at(2, 47)),
+                   request(5, "textDocument/references", at(1, 15))});
+    const Json::Value definition = session.response(2)["result"];
+    EXPECT_EQ(definition["range"]["start"]["line"], 1);
+    EXPECT_EQ(definition["range"]["start"]["character"], 15);
+    EXPECT_EQ(definition["range"]["end"]["character"], 16);
+    EXPECT_NE(session.response(3)["result"]["contents"]["value"].asString().find(
+                      "'stillname' 'p': Package [1/1] has it, but the library rejected it"),
+              std::string::npos)
+            << session.response(3);
+    EXPECT_NE(session.response(4)["result"]["contents"]["value"].asString().find(
+                      "stands after the 2 attributes an EvictedPackage must start with"),
+              std::string::npos)
+            << session.response(4);
+    EXPECT_EQ(session.response(5)["result"].size(), 1u) << session.response(5);
+}
+
+// A package name renamed, or highlighted, in its Package and in every
+// pairing that names it; each diagnostic's code links to the checker's
+// help where it is installed.
+TEST(LanguageServer, RenameAndHighlightReachEveryPlaceThatNamesAPackage) {
+    const std::string text = fileText(VESK_LSP_FAULTS_PATH);
+    auto renameTo = [](int line, int character, const std::string& name) {
+        return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+               "\"},\"position\":{\"line\":" + std::to_string(line) +
+               ",\"character\":" + std::to_string(character) + "},\"newName\":" + jsonString(name) +
+               "}";
+    };
+    Session session = serve({
+            initialize(),
+            didOpen(text),
+            request(2, "textDocument/prepareRename", at(6, 32)),  // comingname's value
+            request(3, "textDocument/prepareRename", at(0, 3)),   // no name
+            request(4, "textDocument/rename", renameTo(6, 32, "com.example.tres")),
+            request(5, "textDocument/rename", renameTo(4, 22, "a\"b")),
+            request(6, "textDocument/documentHighlight", at(4, 22)),
+            request(7, "textDocument/rename", renameTo(0, 3, "x")),
+    });
+    const Json::Value capabilities = session.response(1)["result"]["capabilities"];
+    EXPECT_EQ(capabilities["renameProvider"]["prepareProvider"], true);
+    EXPECT_EQ(capabilities["documentHighlightProvider"], true);
+    const Json::Value prepared = session.response(2)["result"];
+    EXPECT_EQ(prepared["placeholder"], "com.example.three");
+    EXPECT_EQ(prepared["range"]["start"]["line"], 6);
+    EXPECT_EQ(prepared["range"]["start"]["character"], 29);
+    EXPECT_EQ(prepared["range"]["end"]["character"], 46);
+    EXPECT_TRUE(session.response(3)["result"].isNull());
+    // Made as a client makes it, the rename leaves no pairing stale: the
+    // diagnostics stay those of the file before.
+    const std::string renamed = edited(text, session.response(4)["result"]);
+    std::string expected = text;
+    for (size_t at = expected.find("com.example.three"); at != std::string::npos;
+         at = expected.find("com.example.three", at)) {
+        expected.replace(at, 17, "com.example.tres");
+    }
+    EXPECT_EQ(renamed, expected);
+    Session after = serve({initialize(), didOpen(renamed)});
+    EXPECT_EQ(after.diagnostics().size(), session.diagnostics().size());
+    EXPECT_EQ(errorOf(session.response(5)), -32602);
+    EXPECT_TRUE(session.response(7)["result"].isNull());
+    std::vector<std::string> highlights;
+    const Json::Value found = session.response(6)["result"];
+    for (const Json::Value& highlight : found) {
+        highlights.push_back(std::to_string(highlight["range"]["start"]["line"].asInt()) + ":" +
+                             std::to_string(highlight["range"]["start"]["character"].asInt()) +
+                             ":" + std::to_string(highlight["kind"].asInt()));
+    }
+    EXPECT_EQ(highlights, (std::vector<std::string>{"4:19:3", "6:29:2"}));
+
+    Collect sink;
+    vesk::lsp::Server linked(&sink, {}, "file:///usr/share/doc/vesk/README.md");
+    MemorySource source(framed(initialize()) + framed(didOpen(text)));
+    FrameReader reader(&source);
+    (void)linked.serve(&reader);
+    ASSERT_FALSE(sink.messages.empty());
+    const Json::Value published = sink.messages.back()["params"]["diagnostics"];
+    ASSERT_EQ(published.size(), 3u);
+    for (const Json::Value& diagnostic : published) {
+        EXPECT_EQ(diagnostic["codeDescription"]["href"], "file:///usr/share/doc/vesk/README.md");
+    }
+    EXPECT_FALSE(session.diagnostics()[0].isMember("codeDescription"));
+}
+
+// The bytes an editor writes are those it read: a file stored as UTF-16
+// that declares UTF-8, as a Windows editor saves it, loads nothing on a
+// device, and the editor says what the command line says; so for a UTF-8
+// file that declares UTF-16.
+TEST(LanguageServer, TheFileAsStoredDecidesTheBytesNotTheDeclaration) {
+    const std::string body =
+            "<a>\n<Package name=\"p\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\" "
+            "supportedPictureSizes=\"\" fpsRange=\"\"/>\n</a>\n";
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xff\xfe";
+        for (char c : ascii) bytes += std::string(1, c) + '\0';
+        return bytes;
+    };
+    const std::string saysUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
+    const std::string saysUtf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + body;
+    vesk_test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string text;    // as the editor decoded it
+        std::string stored;  // the file's bytes; none: no file
+        bool faulted;
+    } const kCases[] = {
+            {"UTF-16 bytes that declare UTF-8", saysUtf8, utf16(saysUtf8), true},
+            {"UTF-8 bytes that declare UTF-16", saysUtf16, saysUtf16, true},
+            {"UTF-16 bytes that declare UTF-16", saysUtf16, utf16(saysUtf16), false},
+            {"UTF-8 bytes that declare UTF-8", saysUtf8, saysUtf8, false},
+            {"no file: the declaration decides", saysUtf16, "", false},
+    };
+    int n = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "saved as " + std::to_string(n++) + ".xml";
+        std::string uri =
+                "file://" + dir.path() + "/saved%20as%20" + std::to_string(n - 1) + ".xml";
+        if (!c.stored.empty()) {
+            dir.write(name, c.stored);
+        }
+        vesk_test::ProgramRun run =
+                vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", dir.path() + "/" + name});
+        if (!c.stored.empty()) {
+            EXPECT_EQ(run.status, c.faulted ? 1 : 0) << run.err;
+        }
+        Session session =
+                serve({initialize(), notification("textDocument/didOpen",
+                                                  "{\"textDocument\":{\"uri\":" + jsonString(uri) +
+                                                          ",\"languageId\":\"xml\",\"version\":1,"
+                                                          "\"text\":" +
+                                                          jsonString(c.text) + "}}")});
+        const Json::Value diagnostics = session.diagnostics();
+        if (!c.faulted) {
+            EXPECT_EQ(diagnostics.size(), 0u) << diagnostics;
+            continue;
+        }
+        ASSERT_GE(diagnostics.size(), 1u);
+        EXPECT_EQ(diagnostics[0]["severity"], 1);
+        EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 0);
+        EXPECT_EQ(diagnostics[0]["range"]["start"]["character"], 30);
+        EXPECT_NE(diagnostics[0]["message"].asString().find(
+                          "encoding specified in XML declaration is incorrect"),
+                  std::string::npos)
+                << diagnostics;
+    }
 }
 
 TEST(LanguageServer, TheBufferIsCheckedAsTheBytesItWouldBeSavedAs) {
@@ -611,6 +936,20 @@ TEST(LanguageServer, TheCheckerServesThroughBadInputAndWritesOnlyProtocol) {
             vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "--fix"}, dir.write("none", ""));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
+    // A -W option that names no warning is told as the command line tells
+    // it; --stdio, which VS Code's client adds, is taken.
+    vesk_test::ProgramRun bogus =
+            vesk_test::runProgram(VESK_CHECKER_PATH, {"--lsp", "-Wbogus"}, dir.write("none", ""));
+    EXPECT_EQ(bogus.status, 2);
+    EXPECT_EQ(bogus.err,
+              "vesk-camprofiles-check: no warning is called 'bogus'; the warnings are "
+              "self-pairing, extra-attribute, size-list and pairing-near-package\n");
+    vesk_test::ProgramRun stdio = vesk_test::runProgram(
+            VESK_CHECKER_PATH, {"--lsp", "--stdio"},
+            dir.write("stdio", framed(initialize()) + framed(request(2, "shutdown")) +
+                                       framed(notification("exit"))));
+    EXPECT_EQ(stdio.status, 0) << stdio.err;
+    EXPECT_EQ(framesOf(stdio.out).size(), 2u);
 }
 
 // Every member of a client's messages, and every message whole, put to

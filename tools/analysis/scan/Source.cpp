@@ -66,10 +66,14 @@ size_t SourceBuffer::lineStart(size_t offset) const {
     return start == 0 && offset >= mark ? mark : start;
 }
 
-size_t SourceBuffer::lineEnd(size_t offset) const {
+size_t lineEndIn(const std::string& bytes, size_t offset) {
     size_t end = offset;
-    while (end < mBytes.size() && mBytes[end] != '\n' && mBytes[end] != '\r') end++;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') end++;
     return end;
+}
+
+size_t SourceBuffer::lineEnd(size_t offset) const {
+    return lineEndIn(mBytes, offset);
 }
 
 SourceLocation SourceBuffer::locate(size_t offset) const {

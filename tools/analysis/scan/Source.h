@@ -57,6 +57,11 @@ private:
     mutable unsigned long mLastCharacters = 0;
 };
 
+// Where the line that offset stands in ends: at its line break, or at the
+// end of bytes. For every holder of a text's lines, SourceBuffer's and the
+// language server's alike.
+size_t lineEndIn(const std::string& bytes, size_t offset);
+
 // How a file's bytes make characters: as UTF-8 (ASCII included), one byte
 // one code point (ISO-8859-1), or in a way no place is counted in here
 // (UTF-16, an encoding the library cannot read), where Expat's places stand.

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: Apache-2.0
+// Copyright 2027 The libvesk_camprofiles Authors
+
+// A package name, where it is defined and everywhere it is named: go to
+// definition, references, document highlight and rename.
+#include "Features.h"
+
+#include <string>
+#include <vector>
+
+#include "FeatureParts.h"
+
+namespace vesk {
+namespace lsp {
+
+namespace {
+
+// The protocol's kinds of highlight: a pairing reads a name, its Package
+// writes it.
+enum : int { kHighlightRead = 2, kHighlightWrite = 3 };
+
+struct Named {
+    const ProfileElement* package = nullptr;  // null: nothing to follow
+    bool fromPairing = false;
+    std::vector<Span> pairings;  // the pairings' values that name it
+};
+
+Named namedAt(const Document& document, size_t offset) {
+    Named named;
+    if (document.checked == nullptr) return named;
+    named.package = packageAt(*document.checked, offset, &named.fromPairing);
+    if (named.package == nullptr) return named;
+    const std::string& name = keyOf(*named.package)->value;
+    for (const ProfileElement& element : document.checked->elements) {
+        if (element.kind != ProfileKind::kEvictedPackage) continue;
+        for (const ProfileAttribute& attribute : element.attributes) {
+            if (isPairingName(attribute.name) && attribute.value == name) {
+                named.pairings.push_back(attribute.valueSpan);
+            }
+        }
+    }
+    return named;
+}
+
+// Text a value between double quotes may hold as it stands: the file's
+// markup stays as it was.
+bool isValueText(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c == '"' || c == '<' || c == '&' || static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Json::Value definitionAt(const Document& document, size_t offset) {
+    const Named named = namedAt(document, offset);
+    if (named.package == nullptr || !named.fromPairing) return Json::Value();
+    return locationOf(document, keySpan(*named.package));
+}
+
+Json::Value referencesAt(const Document& document, size_t offset, bool includeDeclaration) {
+    Json::Value locations(Json::arrayValue);
+    const Named named = namedAt(document, offset);
+    if (named.package == nullptr) return locations;
+    if (includeDeclaration) locations.append(locationOf(document, keySpan(*named.package)));
+    for (const Span& span : named.pairings) locations.append(locationOf(document, span));
+    return locations;
+}
+
+Json::Value highlightsAt(const Document& document, size_t offset) {
+    Json::Value highlights(Json::arrayValue);
+    const Named named = namedAt(document, offset);
+    if (named.package == nullptr) return highlights;
+    auto add = [&](const Span& span, int kind) {
+        Json::Value highlight(Json::objectValue);
+        highlight["range"] = rangeOf(*document.map, span);
+        highlight["kind"] = kind;
+        highlights.append(highlight);
+    };
+    add(keySpan(*named.package), kHighlightWrite);
+    for (const Span& span : named.pairings) add(span, kHighlightRead);
+    return highlights;
+}
+
+Json::Value renameTargetAt(const Document& document, size_t offset) {
+    const Named named = namedAt(document, offset);
+    if (named.package == nullptr) return Json::Value();
+    for (const Span& span : named.pairings) {
+        if (within(offset, span)) {
+            Json::Value target(Json::objectValue);
+            target["range"] = rangeOf(*document.map, span);
+            target["placeholder"] = keyOf(*named.package)->value;
+            return target;
+        }
+    }
+    Json::Value target(Json::objectValue);
+    target["range"] = rangeOf(*document.map, keySpan(*named.package));
+    target["placeholder"] = keyOf(*named.package)->value;
+    return target;
+}
+
+bool renameAt(const Document& document, size_t offset, const std::string& newName,
+              Json::Value* edit) {
+    *edit = Json::Value();
+    const Named named = namedAt(document, offset);
+    if (named.package == nullptr) return true;
+    if (!isValueText(newName)) return false;
+    std::vector<TextEdit> edits = {{keySpan(*named.package), newName}};
+    for (const Span& span : named.pairings) edits.push_back({span, newName});
+    *edit = workspaceEdit(document, edits);
+    return true;
+}
+
+}  // namespace lsp
+}  // namespace vesk
