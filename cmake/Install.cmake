@@ -13,11 +13,16 @@ install(TARGETS vesk_camprofiles EXPORT VeskCamProfilesTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/VeskZuvCamProfiles.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS vesk-camprofiles-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/vesk_camprofiles/examples)
+install(FILES examples/vesk_camprofiles.xml examples/mistakes.xml DESTINATION ${VESK_EXAMPLES_DIR})
+# The pages made from the checker's own tables; the completion where
+# bash-completion loads it on demand, by the command's name.
+install(FILES ${VESK_PAGES_DIR}/vesk-camprofiles-check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VESK_PAGES_DIR}/vesk_camprofiles.xml.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+install(FILES ${VESK_PAGES_DIR}/vesk-camprofiles-check
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The checker's SARIF logs name the README as the place to learn about the
 # checker; its pages, which it links to, lie beside it as in the tree.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${VESK_INFORMATION_PAGE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
 
 install(EXPORT VeskCamProfilesTargets NAMESPACE VeskCamProfiles::
@@ -33,19 +38,25 @@ install(FILES
   cmake/AndroidPlatform.cmake
   DESTINATION ${VESK_CMAKE_DIR})
 
-# The pkg-config file finds the prefix from where it lies, so an installed
-# tree can move. That takes as many steps up as the libdir is deep: "lib" is
-# one, Debian's "lib/x86_64-linux-gnu" two. Absolute dirs stay as given.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  set(VESK_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-  set(VESK_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
-  set(VESK_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+# The pkg-config file names the prefix the install is made to (cmake
+# --install --prefix, or the configured one) in plain paths, which pkg-config
+# drops where they are the system's (-I/usr/include). It is written again at
+# install time, when that prefix is known.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VESK_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()
-  string(REGEX REPLACE "[^/]+" ".." VESK_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
-  set(VESK_PC_PREFIX "\${pcfiledir}/${VESK_PC_UP}")
   set(VESK_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(VESK_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
   set(VESK_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
-configure_file(cmake/vesk_camprofiles.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc @ONLY)
+set(VESK_PC_PREFIX "@VESK_PC_PREFIX@")
+configure_file(cmake/vesk_camprofiles.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc.in @ONLY)
+install(CODE "
+  set(VESK_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -960,6 +960,40 @@ def rewrite_compile(words, arch, device_target, includes):
     return env, out
 
 
+def make_generated_headers(paths, manifest, objects):
+    """The headers genrules write for the compiles (the checker's version),
+    made as sbox makes them, where Soong's compile lines look for them."""
+    edges = manifest.query(*objects)
+    headers = sorted({h for e in edges.values() for h in e.order_only + e.implicit if h.endswith(".h")
+                      and h.startswith("out/soong/.intermediates/")})
+    for header in headers:
+        words = shlex.split(manifest.commands(header)[header])
+        if "-c" not in words or "--output-root" not in words:
+            raise Failure(f"the command that writes {header} is not in the form expected")
+        root = paths.tree / words[words.index("--output-root") + 1]
+        outputs = [root / w.removeprefix("__SBOX_OUT_DIR__/") for w in words[words.index("-c") + 2:]]
+        root.mkdir(parents=True, exist_ok=True)
+        text = words[words.index("-c") + 1].replace("__SBOX_OUT_DIR__", shlex.quote(str(root)))
+        text = text.replace("__SBOX_OUT_FILES__", " ".join(shlex.quote(str(o)) for o in outputs))
+        result = subprocess.run(["bash", "-c", text], cwd=paths.tree, capture_output=True, text=True)
+        if result.returncode != 0 or not all(o.is_file() for o in outputs):
+            raise Failure(f"the genrule that writes {header} fails", result.stdout + result.stderr)
+
+
+def check_version(paths, device):
+    """The checker linked from Soong's objects reports the version VERSION
+    holds, as the CMake build's and the package's do."""
+    version = (paths.top / "VERSION").read_text(encoding="utf-8").strip()
+    checker = paths.run / "link" / device.host.name / "vesk-camprofiles-check"
+    host_lib = f"/usr/lib/{device.host.triple}"
+    said = run([str(checker), "--version"],
+               env=dict(os.environ, LD_LIBRARY_PATH=f"{host_lib}/android:{host_lib}"))
+    if said.stdout != f"vesk-camprofiles-check {version}\n":
+        raise Failure(f"the checker built with Soong's lines reports {said.stdout.strip()!r}, not "
+                      f"version {version} of VERSION", said.stderr)
+    return version
+
+
 @dataclasses.dataclass(frozen=True)
 class Compiled:
     objects: dict  # (module, arch name): [object]
@@ -982,6 +1016,7 @@ def compile_sources(paths, role, manifest, device, places):
         if not objects[(name, arch.name)]:
             raise Failure(f"build.ninja compiles no object of {name} for {arch.name}")
     lines = manifest.commands(*[o for objs in objects.values() for o in objs])
+    make_generated_headers(paths, manifest, [o for objs in objects.values() for o in objs])
     for lib in role.libraries:
         for arch in device.arches:
             line = f" {lines[objects[(lib.name, arch.name)][0]]} "
@@ -1251,6 +1286,7 @@ def main(argv):
         shipped = check_gate(paths, bp, role, manifest, installed, cmake, places)
         compiled = compile_sources(paths, role, manifest, device, places)
         edges = check_links(paths, bp, reference, role, manifest, device, compiled, cmake, places)
+        version = check_version(paths, device)
         names = build_with_mini_soong(paths, bp, role, cmake)
     except Failure as failure:
         if failure.shown:
@@ -1269,7 +1305,8 @@ def main(argv):
           f"error, leaving no output; {compiled.count} objects compiled with Soong's lines, __ANDROID__ "
           f"defined for the device, device-only code compiled for {arches} ({' '.join(compiled.device_only)}, with "
           f"liblog's API {standin.API_LEVEL} header); links checked for {arches}: {device_modules}, and for "
-          f"the host: {host_tools} ({edges} edges, each with --no-undefined), objects cover the CMake "
+          f"the host: {host_tools} ({edges} edges, each with --no-undefined; the checker reports version "
+          f"{version}), objects cover the CMake "
           f"build's sources for these; mini-soong build links with --no-undefined and exports the CMake "
           f"build's {names} names")
     return 0

@@ -3,12 +3,14 @@
 
 // vesk-camprofiles-check end to end: its diagnostics, its answers, its exit
 // status and its command line.
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -667,9 +669,10 @@ TEST_F(Checker, SarifNamesFilesFromTheSourceRoot) {
     EXPECT_EQ(check({"--sarif-root", top, "top.xml"}).status, 2);
 }
 
-// The log's category, version and information page: the README the running
-// checker finds where an install puts it beside itself, or none at all for
-// a checker copied where no README is.
+// The log's category, version and information page: the page the running
+// checker finds where an install puts it beside itself (the build stages it
+// where CMAKE_INSTALL_DOCDIR says), or none at all for a checker copied
+// where no page is.
 TEST_F(Checker, SarifNamesTheToolAndItsCategory) {
     const std::string path = write(vesk_test::profileDocument(vesk_test::packageElement("com.a")));
     const Json::Value built = sarifOf(check({"-q", "--format=sarif", path}))["runs"][0];
@@ -677,12 +680,9 @@ TEST_F(Checker, SarifNamesTheToolAndItsCategory) {
     const Json::Value& driver = built["tool"]["driver"];
     EXPECT_EQ(driver["semanticVersion"].asString(), VESK_VERSION);
     const std::string uri = driver["informationUri"].asString();
-    const std::string docs = "/share/doc/VeskCamProfiles/README.md";
-    ASSERT_EQ(uri.rfind("file:///", 0), 0u) << uri;
-    ASSERT_GT(uri.size(), docs.size());
-    EXPECT_EQ(uri.substr(uri.size() - docs.size()), docs);
-    std::ifstream readme(uri.substr(7));
-    EXPECT_TRUE(readme.good()) << uri;
+    std::unique_ptr<char, decltype(&free)> staged(realpath(VESK_STAGED_PAGE, nullptr), free);
+    ASSERT_NE(staged, nullptr) << VESK_STAGED_PAGE;
+    EXPECT_EQ(uri, "file://" + std::string(staged.get()));
 
     ToolRun category = check({"-q", "--format=sarif", "--sarif-category", "profiles/vendor", path});
     EXPECT_EQ(sarifOf(category)["runs"][0]["automationDetails"]["id"].asString(),
@@ -695,7 +695,14 @@ TEST_F(Checker, SarifNamesTheToolAndItsCategory) {
         to << from.rdbuf();
     }
     ASSERT_EQ(chmod(copy.c_str(), 0755), 0);
-    ToolRun alone = vesk_test::runProgram(copy, {"-q", "--format=sarif", path});
+    // The build tree's RUNPATH is relative to the checker, so the copy is
+    // told where the library is, before what the run already needs (an
+    // emulated build's guest libraries).
+    const char* paths = getenv("LD_LIBRARY_PATH");  // NOLINT(concurrency-mt-unsafe)
+    ToolRun alone = vesk_test::runProgram(
+            copy, {"-q", "--format=sarif", path}, "", "", "",
+            {std::string("LD_LIBRARY_PATH=") + VESK_LIBRARY_DIR +
+             (paths != nullptr && paths[0] != '\0' ? std::string(":") + paths : "")});
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_FALSE(sarifOf(alone)["runs"][0]["tool"]["driver"].isMember("informationUri"));
 }

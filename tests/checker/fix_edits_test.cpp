@@ -21,6 +21,7 @@
 
 #include "check/Fixes.h"
 #include "support/TempDir.h"
+#include "support/Tools.h"
 #include "text/FixEdits.h"
 
 namespace {
@@ -191,6 +192,8 @@ TEST_P(Edits, MakeTheBytesAndADiffThatPatchAndGitApplyTake) {
     EXPECT_EQ(diff, c.diff);
     if (diff.empty()) return;
 
+    VESK_NEED_PROGRAM("patch");
+    VESK_NEED_PROGRAM("git");
     vesk_test::TempDir dir;
     std::string patchFile = dir.write("fix.diff", diff);
     for (const char* apply : {"patch -p1 --batch --silent", "git apply --whitespace=nowarn"}) {
@@ -276,6 +279,8 @@ TEST(Edits, ANameWithBlanksOrNonAsciiIsQuotedAsGitQuotesIt) {
     EXPECT_EQ(diff.substr(0, diff.find("@@")),
               "--- \"a/my caf\\303\\251 \\\"1\\\".xml\"\n"
               "+++ \"b/my caf\\303\\251 \\\"1\\\".xml\"\n");
+    VESK_NEED_PROGRAM("patch");
+    VESK_NEED_PROGRAM("git");
     vesk_test::TempDir dir;
     std::string patchFile = dir.write("fix.diff", diff);
     for (const char* apply : {"patch -p1 --batch --silent", "git apply"}) {

@@ -21,6 +21,7 @@
 #include "sarif/StrictJson.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -448,6 +449,7 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
                                            dir.path() + "/a");
     EXPECT_EQ(beside.out.rfind("--- a/" + relative + "\n+++ b/" + relative + "\n", 0), 0u)
             << beside.out;
+    VESK_NEED_PROGRAM("patch");
     const std::string patchFile = dir.write("fix.diff", beside.out);
     const std::string apply = "patch -s -p1 --dry-run -d / -i '" + patchFile + "'";
     EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;  // NOLINT(cert-env33-c)

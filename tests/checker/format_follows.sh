@@ -11,7 +11,7 @@ set -euo pipefail
 src=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work/tree"
-cp -r "$src/CMakeLists.txt" "$src/cmake" "$src/include" "$src/src" "$src/tools" "$src/examples" \
+cp -r "$src/CMakeLists.txt" "$src/VERSION" "$src/cmake" "$src/include" "$src/src" "$src/tools" "$src/examples" \
   "$work/tree/"
 header=$work/tree/src/ProfileFormat.h
 # The last row of the table, however clang-format lays it out.

@@ -18,9 +18,9 @@ checker=$1
 cd "$2"
 work=$3
 rm -rf "$work" && mkdir -p "$work"
-for editor in vim emacs python3; do
-  command -v "$editor" >/dev/null || { echo "editors_test: $editor is not installed" >&2; exit 1; }
-done
+# shellcheck source=../support/tools.sh
+source "$here/../support/tools.sh"
+need editors_test vim emacs python3
 
 # The vim lines of docs/editors.md, as a user puts them in an ftplugin file.
 sed -n '/^```vim$/,/^```$/p' docs/editors.md | grep '^setlocal ' >"$work/ftplugin.vim"

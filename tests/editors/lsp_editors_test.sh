@@ -21,9 +21,11 @@ checker=$1
 source_dir=$2
 work="$3/lsp work"
 rm -rf "$work" && mkdir -p "$work/home"
-for editor in nvim emacs python3; do
-  command -v "$editor" >/dev/null || { echo "lsp_editors_test: $editor is not installed" >&2; exit 1; }
-done
+# shellcheck source=../support/tools.sh
+source "$here/../support/tools.sh"
+need lsp_editors_test nvim emacs python3
+eglot=(/usr/share/emacs/site-lisp/elpa/eglot-*)
+need_files lsp_editors_test elpa-eglot "${eglot[0]}"
 # Named as the set-up's file-name pattern wants a profile file; other.xml,
 # which is none, must get no client.
 cp "$source_dir/tests/checker/data/lsp/faults.xml" "$work/faults_camprofiles.xml"

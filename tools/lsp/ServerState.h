@@ -22,10 +22,7 @@
 #include "Messages.h"
 #include "Positions.h"
 #include "Server.h"
-
-#ifndef VESK_VERSION
-#define VESK_VERSION "(unknown version)"
-#endif
+#include "VeskVersion.h"
 
 namespace vesk {
 namespace lsp {

@@ -15,15 +15,10 @@
 #include <utility>
 
 #include "SystemError.h"
+#include "VeskVersion.h"
 #include "check/Levels.h"
 #include "names/Escape.h"
 #include "text/Help.h"
-
-// The build names the project's version; an editor's or a linter's
-// compile of this file alone still parses.
-#ifndef VESK_VERSION
-#define VESK_VERSION "(unknown version)"
-#endif
 
 namespace vesk {
 

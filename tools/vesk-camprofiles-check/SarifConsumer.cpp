@@ -17,16 +17,17 @@
 #include "Consumer.h"
 #include "LogHook.h"
 #include "Output.h"
+#include "VeskVersion.h"
 #include "text/Sarif.h"
 
-// The build names the project's version, and where its README lies from
-// the installed checker; an editor's or a linter's compile of this file
-// alone still parses.
-#ifndef VESK_VERSION
-#define VESK_VERSION "(unknown version)"
-#endif
+// The build names where the checker's information page lies from the
+// installed checker; an editor's or a linter's compile of this file alone
+// still parses.
 #ifndef VESK_DOC_FROM_BIN
 #define VESK_DOC_FROM_BIN ""
+#endif
+#ifndef VESK_INFORMATION_PAGE
+#define VESK_INFORMATION_PAGE "README.md"
 #endif
 // A page where a team publishes the README, which then stands for it.
 #ifndef VESK_INFORMATION_URI
@@ -62,23 +63,27 @@ std::string absolutePathOf(const std::string& file) {
 
 }  // namespace
 
-// The README beside the running checker, where the install put it, as a
-// file: URI; none when it is not there (a checker copied elsewhere alone).
-// Where the build named a page for it, that page.
+// The information page beside the running checker, where the install put
+// it, as a file: URI: as installed, or as a packager's dh_compress left it;
+// none when it is not there (a checker copied elsewhere alone). Where the
+// build named a page for it, that page.
 std::string informationUri() {
     if (VESK_INFORMATION_URI[0] != '\0') return VESK_INFORMATION_URI;
     if (VESK_DOC_FROM_BIN[0] == '\0') return "";
     std::string program = resolved("/proc/self/exe");
     if (program.empty()) return "";
-    std::string readme =
-            resolved(program.substr(0, program.rfind('/') + 1) + VESK_DOC_FROM_BIN + "/README.md");
-    if (readme.empty() || access(readme.c_str(), R_OK) != 0) return "";
-    return fileUriOf(readme);
+    const std::string page = program.substr(0, program.rfind('/') + 1) + VESK_DOC_FROM_BIN + "/" +
+                             VESK_INFORMATION_PAGE;
+    for (const char* suffix : {"", ".gz"}) {
+        std::string found = resolved(page + suffix);
+        if (!found.empty() && access(found.c_str(), R_OK) == 0) return fileUriOf(found);
+    }
+    return "";
 }
 
 namespace {
 
-// "1.0.0" is a semantic version; "(unknown version)" is not.
+// "1.0.0" is a semantic version; "1.0" or "1.0.0~rc1" is not.
 std::string semanticVersionOf(const std::string& version) {
     size_t dots = 0;
     bool digit = false;
