@@ -54,9 +54,11 @@ else()
 endif()
 set(VESK_PC_PREFIX "@VESK_PC_PREFIX@")
 configure_file(cmake/vesk_camprofiles.pc.in ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc.in @ONLY)
+# Quoted in the install script: a build directory under a path with a blank
+# is two words there otherwise.
 install(CODE "
   set(VESK_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc.in
-    ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc @ONLY)")
+  configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc.in\"
+    \"${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc\" @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vesk_camprofiles.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
