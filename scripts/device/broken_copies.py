@@ -12,6 +12,7 @@ the fault); a legal one must pass. In a message, {copy} is the copy's path,
 {top} the checkout's, {changed} the first line the edit changed, and
 {module:NAME} where module NAME starts in the copy."""
 
+import argparse
 import concurrent.futures
 import dataclasses
 import os
@@ -23,13 +24,16 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import blueprint  # noqa: E402
+import common  # noqa: E402
 
 TOP = pathlib.Path(__file__).resolve().parent.parent.parent
 WORK = TOP / "out/device-build/broken"
 PASSES = ()  # a row whose messages are PASSES must pass
-# Rows run this many at once; each compiles with every core, mostly from
-# the objects the first run compiled.
+# Rows run at most this many at once, sharing -j between them; most of
+# their objects are those the first run compiled.
 PARALLEL = 4
+# No row's log may hold this: each fault ends in the check's own words.
+TRACEBACK = "Traceback (most recent call last)"
 
 
 # Edits: each takes the text of Android.bp and changes one module of it.
@@ -67,6 +71,11 @@ def delete_lines(name, *lines):
 def add_first(name, prop, item):
     """item as the first entry of the list property prop."""
     return replace(name, f"{prop}: [\n", f"{prop}: [\n        \"{item}\",\n")
+
+
+def with_module(module):
+    """module appended to Android.bp, as an integrator adds one."""
+    return lambda text: f"{text}\n{module}"
 
 
 def add_property(name, line):
@@ -107,6 +116,7 @@ class Case:
     edit: object
     messages: tuple
     checkout: bool = False  # edit is of a copy of the whole checkout
+    never: tuple = ()  # what no line may hold: a message that blames another module
 
 
 LIB, UNIT, FILE_TEST = "libvesk_camprofiles", "libvesk_camprofiles_test", "vesk_camprofiles_profile_file_test"
@@ -123,6 +133,24 @@ cc_library_static {
     name: "libc++_static",
 }
 """
+ACME_TOOL = """\
+cc_binary {{
+    name: "acme_camera_tool",{image}
+    srcs: ["acme_camera_tool.cpp"],
+    shared_libs: ["libvesk_camprofiles"],
+}}
+"""
+SECOND_INSTALLER = """\
+prebuilt_etc {
+    name: "acme_camprofiles.xml",
+    vendor: true,
+    src: "examples/vesk_camprofiles.xml",
+    filename: "vesk_camprofiles.xml",
+}
+"""
+CANNOT_LINK = ("so it cannot link libvesk_camprofiles, a vendor library, which only vendor modules "
+               "(\"vendor: true\") link")
+LIBRARY_BLAMED = ("libvesk_camprofiles is not a vendor module",)
 DEVICE_FILEGROUP = """\
 filegroup {
     name: "my_device_camprofiles",
@@ -146,7 +174,9 @@ CASES = (
          ('{copy}:{changed}:9: note: "libgui" is VNDK-private',
           'should not link to "libgui" which is marked as `vendor_available: false`')),
     Case("missing-test-source", add_first(UNIT, "srcs", "tests/no_such_test.cpp"),
-         ('module "libvesk_camprofiles_test" variant "android_vendor.S_arm64_armv8-a": module source path '
+         ('{copy}:{changed}:9: error: libvesk_camprofiles_test names "tests/no_such_test.cpp", which is no '
+          'file of this project ({top}/tests/no_such_test.cpp does not exist)',
+          'module "libvesk_camprofiles_test" variant "android_vendor.S_arm64_armv8-a": module source path '
           '"{top}/tests/no_such_test.cpp" does not exist',)),
     Case("library-not-vendor", delete_lines(LIB, "vendor: true,"),
          ('{copy}:{module:libvesk_camprofiles}: error: libvesk_camprofiles is not a vendor module (it has no '
@@ -165,12 +195,41 @@ CASES = (
          ('{copy}:{changed}:12: error: the gate\'s srcs name ":my_device_camprofiles", which no Android.bp '
           'of the tree defines: the device must define "my_device_camprofiles", a filegroup',
           'depends on undefined module "my_device_camprofiles"')),
+    Case("gate-from-a-missing-file", replace(GATE, '"examples/vesk_camprofiles.xml"', '"acme/vesk_camprofiles.xml"'),
+         ('{copy}:{changed}:12: error: vesk_camprofiles_checked_xml names "acme/vesk_camprofiles.xml", which is '
+          'no file of this project ({top}/acme/vesk_camprofiles.xml does not exist): a device\'s own profile '
+          'file stays in the device\'s project', 'the gate names the filegroup here, as ":my_device_camprofiles"',
+          'module source path "{top}/acme/vesk_camprofiles.xml" does not exist')),
+    # An integrator's module that links the library from another image: the
+    # fault is that module's, not the library's.
+    Case("system-module-links-the-library", with_module(ACME_TOOL.format(image="")),
+         ('{copy}:{module:acme_camera_tool}: error: acme_camera_tool is not a vendor module (it has no "vendor: '
+          'true"), ' + CANNOT_LINK, 'dependency "libvesk_camprofiles" of "acme_camera_tool" missing variant:'),
+         never=LIBRARY_BLAMED),
+    Case("product-module-links-the-library",
+         with_module(ACME_TOOL.format(image="\n    product_specific: true,")),
+         ('{copy}:{module:acme_camera_tool}: error: acme_camera_tool is a product module ("product_specific: '
+          'true"), ' + CANNOT_LINK, 'dependency "libvesk_camprofiles" of "acme_camera_tool" missing variant:'),
+         never=LIBRARY_BLAMED),
     # Soong accepts these; the check's reading of build.ninja, the gate, the
     # compile or the link with Soong's lines must not.
     Case("fuzzer-without-dictionary", delete_lines(FUZZER, 'dictionary: "fuzz/xml.dict",'),
          ("check-device-build: error: vesk_camprofiles_elements_fuzzer is packaged without a dictionary",)),
     Case("unit-test-without-exceptions", delete_lines(UNIT, 'cppflags: ["-fexceptions"],'),
          ("{top}/tests/support/", ": error: cannot use 'throw' with exceptions disabled")),
+    Case("library-vendor-available", replace(LIB, "vendor: true,", "vendor_available: true,"),
+         ('{copy}:{changed}:5: error: "vendor_available: true" makes libvesk_camprofiles a module of the platform '
+          'that vendor modules may also use, not one of the vendor\'s own', 'write "vendor: true" here',
+          'check-device-build: error: libvesk_camprofiles is not a vendor module: "vendor_available: true" '
+          'stands where "vendor: true" belongs')),
+    # The commonest way round the gate; ninja refuses the two installs.
+    Case("second-installer-of-the-profile-file", with_module(SECOND_INSTALLER),
+         ('{copy}:{module:acme_camprofiles.xml}: error: prebuilt_etc "acme_camprofiles.xml" installs '
+          '/vendor/etc/vesk_camprofiles.xml, which prebuilt_etc "vesk_camprofiles.xml" '
+          '({copy}:{module:vesk_camprofiles.xml}) installs too; vesk_camprofiles.xml installs it through the gate '
+          'vesk_camprofiles_checked_xml',
+          'check-device-build: error: vesk_camprofiles.xml and acme_camprofiles.xml both install '
+          '/vendor/etc/vesk_camprofiles.xml, and ninja refuses the build: ninja: error: ')),
     Case("profile-file-not-vendor", delete_lines(INSTALLER, "vendor: true,"),
          ("{copy}:{module:vesk_camprofiles.xml}: " + NOT_INSTALLED + "/system/etc/vesk_camprofiles.xml; "
           "it must be a vendor module (vendor: true)",)),
@@ -277,7 +336,7 @@ def copy_checkout(destination):
         os.symlink(TOP / "out/device-build" / cache, destination / "out/device-build" / cache)
 
 
-def run_case(case, original):
+def run_case(case, original, jobs):
     """(ok, what it printed first, the log's path, why it failed)."""
     directory = WORK / case.name
     shutil.rmtree(directory, ignore_errors=True)
@@ -287,7 +346,7 @@ def run_case(case, original):
         top = directory / "moved dir's ünïcode/camprofiles" if case.name == "moved-clone" else directory / "checkout"
         copy_checkout(top)
         case.edit(top)
-        argv = ["bash", str(top / "scripts/check-device-build")]
+        argv = ["bash", str(top / "scripts/check-device-build"), "-j", str(jobs)]
         copy, text, changed = top / "Android.bp", original, 0
     else:
         top = TOP
@@ -298,10 +357,15 @@ def run_case(case, original):
             return False, "", log, f"the edit no longer applies to Android.bp: {error}"
         copy.write_text(text)
         changed = changed_line(original, text)
-        argv = ["bash", str(TOP / "scripts/check-device-build"), "--run-dir", str(directory / "run"), str(copy)]
+        argv = ["bash", str(TOP / "scripts/check-device-build"), "-j", str(jobs), "--run-dir", str(directory / "run"),
+                str(copy)]
     with open(log, "w") as out:
         status = subprocess.run(argv, stdout=out, stderr=subprocess.STDOUT, cwd=TOP).returncode
     lines = log.read_text(errors="replace").splitlines()
+    for never in (TRACEBACK,) + case.never:
+        wrong = next((line for line in lines if never in line), None)
+        if wrong is not None:
+            return False, "", log, f"a line holds {never!r}: {wrong}"
     if case.messages == PASSES:
         if status == 0:
             return True, "passed", log, ""
@@ -336,7 +400,17 @@ def readme_faults(printed):
     return faults
 
 
-def main():
+def main(argv):
+    parser = argparse.ArgumentParser(prog="test-broken-copies", description=__doc__.split("\n\n")[0])
+    parser.add_argument("-j", "--jobs", metavar="N",
+                        help="run at most N jobs at once, shared by the rows (default: VESK_JOBS, or one per core)")
+    args = parser.parse_args(argv[1:])
+    try:
+        jobs = common.jobs(args.jobs, "-j") if args.jobs is not None else common.default_jobs()
+    except common.Failure as failure:
+        print(f"test-broken-copies: error: {failure.message}", file=sys.stderr)
+        return 2
+    rows = min(PARALLEL, jobs)
     WORK.mkdir(parents=True, exist_ok=True)
     original = (TOP / "Android.bp").read_text()
     for case in CASES:
@@ -345,7 +419,8 @@ def main():
             return 1
     # The check on the checkout's own Android.bp first: it builds what every
     # row shares (the Go tools, the CMake build, the objects).
-    first = subprocess.run(["bash", str(TOP / "scripts/check-device-build"), "--run-dir", str(WORK / "shipped")],
+    first = subprocess.run(["bash", str(TOP / "scripts/check-device-build"), "-j", str(jobs),
+                            "--run-dir", str(WORK / "shipped")],
                            capture_output=True, text=True)
     if first.returncode != 0:
         print(f"FAIL shipped: the check fails on Android.bp itself\n{first.stdout}{first.stderr}")
@@ -356,8 +431,8 @@ def main():
     if not readme:
         print("ok   docs: the check's summary as the check prints it, and every module of Android.bp")
     failed = len(readme)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=PARALLEL) as pool:
-        results = pool.map(lambda c: (c, run_case(c, original)), CASES)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=rows) as pool:
+        results = pool.map(lambda c: (c, run_case(c, original, max(1, jobs // rows))), CASES)
         for case, (ok, said, log, why) in results:
             if ok:
                 print(f"ok   {case.name}: {said}")
@@ -375,4 +450,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -8,6 +8,14 @@ import dataclasses
 import subprocess
 
 
+class Error(Exception):
+    """ninja refused a call: what it was asked, and its own words."""
+
+    def __init__(self, args, words):
+        super().__init__(f"ninja {' '.join(args)} failed: {words}")
+        self.words = words
+
+
 @dataclasses.dataclass
 class Edge:
     rule: str
@@ -27,7 +35,8 @@ class Ninja:
         result = subprocess.run(["ninja", "-f", self.manifest, *args], cwd=self.directory,
                                 capture_output=True, text=True)
         if result.returncode != 0:
-            raise RuntimeError(f"ninja {' '.join(args[:2])} failed: {result.stderr.strip()}")
+            said = (result.stderr.strip() or result.stdout.strip()).splitlines()
+            raise Error(args[:2], said[-1] if said else f"exit status {result.returncode}")
         return result.stdout
 
     def targets(self):

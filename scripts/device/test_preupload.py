@@ -11,7 +11,14 @@ script in the project's directory, with ${REPO_ROOT} the tree's top and
 ${PREUPLOAD_COMMIT} and ${PREUPLOAD_FILES} from the commit: the hooks must
 pass the first and fail the second, with the checker's error. Each runs with
 the project's own build of the checker, then with a host checker the
-platform build made, which the hooks must take instead."""
+platform build made, which the hooks must take instead.
+
+Then a device's project beside it, device/acme/camera, a repository of its
+own whose filegroup gives the gate the device's profile file, with the
+PREUPLOAD.cfg of examples/device: its hook must pass a commit that touches
+no profile file and fail the one that breaks the device's, and check the
+device's file when a commit changes only the filegroup's Android.bp; and
+docs/device-build.md must show that hook as it is."""
 
 import configparser
 import os
@@ -26,6 +33,14 @@ TOP = pathlib.Path(__file__).resolve().parent.parent.parent
 WORK = TOP / "out/device-build/preupload"
 PROJECT = "vendor/vesk/camprofiles"
 SHIPPED = "examples/vesk_camprofiles.xml"
+DEVICE = "device/acme/camera"
+DEVICE_FILE = "camera/vesk_camprofiles.xml"
+DEVICE_BLUEPRINT = """\
+filegroup {
+    name: "my_device_camprofiles",
+    srcs: ["vesk_camprofiles.xml"],
+}
+"""
 
 
 class Failed(Exception):
@@ -105,6 +120,66 @@ def check_builtins(config, project):
         raise Failed("--style file finds no .clang-format at the project's top")
 
 
+def break_profile(path):
+    text = path.read_text()
+    if 'fpsRange="5,30"' not in text:
+        raise Failed(f"{path.name} no longer has the fpsRange the test breaks")
+    path.write_text(text.replace('fpsRange="5,30"', 'fpsRange="5,60"', 1))
+
+
+def check_device_project(tree, project):
+    """The hook a device's project copies, on that project's commits."""
+    said = []
+    gate_from = '"examples/vesk_camprofiles.xml"'
+    text = (project / "Android.bp").read_text()
+    if gate_from not in text:
+        raise Failed(f"Android.bp's gate no longer checks {gate_from}")
+    # The integrator's edit of the project's Android.bp, in the tree.
+    (project / "Android.bp").write_text(text.replace(gate_from, '":my_device_camprofiles"', 1))
+    device = tree / DEVICE
+    (device / "camera").mkdir(parents=True)
+    (device / "camera/Android.bp").write_text(DEVICE_BLUEPRINT)
+    shutil.copy(TOP / SHIPPED, device / DEVICE_FILE)
+    shutil.copy(TOP / "examples/device/PREUPLOAD.cfg", device / "PREUPLOAD.cfg")
+    (device / "README").write_text("The acme camera's files.\n")
+    git(device, "init", "-q")
+    git(device, "add", "-A")
+    git(device, "commit", "-q", "-m", "The device's camera files")
+    config = read_config(device)
+    # The integrator copies the line from the device-build page: it must be
+    # the one run here.
+    page = (TOP / "docs/device-build.md").read_text()
+    for name, command in config.items("Hook Scripts"):
+        if f"\n   {name} = {command}\n" not in page:
+            raise Failed(f"docs/device-build.md does not show the hook of examples/device/PREUPLOAD.cfg: "
+                         f"{name} = {command}")
+    cases = (
+        ("README: one more line", lambda d: (d / "README").write_text("The acme camera's files, and more.\n"),
+         ["README"], True),
+        ("A frame-rate range no device takes", lambda d: break_profile(d / DEVICE_FILE), [DEVICE_FILE], False),
+        # The device's file broken above, and now the filegroup's Android.bp
+        # alone changes: the hook checks the file all the same.
+        ("The filegroup, laid out again", lambda d: (d / "camera/Android.bp").write_text(
+            DEVICE_BLUEPRINT.replace('    srcs: ["vesk_camprofiles.xml"],\n', '    srcs: [\n        '
+                                     '"vesk_camprofiles.xml",\n    ],\n')), ["camera/Android.bp"], False),
+    )
+    for message, edit, changes, must_pass in cases:
+        sha, files = commit(device, message, edit)
+        if files != changes:
+            raise Failed(f"the commit \"{message}\" changes {files}, not {changes}")
+        status, output = run_hooks(config, device, tree, sha, files)
+        what = f"in the device's project, the commit changing {' '.join(files)}"
+        if must_pass and status != 0:
+            raise Failed(f"the device's hook fails {what}:\n{output}")
+        if not must_pass:
+            if status == 0:
+                raise Failed(f"the device's hook passes {what}:\n{output}")
+            if not re.search(rf"^{re.escape(DEVICE_FILE)}:\d+:\d+: error: rejected Package", output, re.M):
+                raise Failed(f"the device's hook fails {what} without the checker's error:\n{output}")
+        said.append(f"ok   {'passes' if must_pass else 'fails'} {what}")
+    return said
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     tree = WORK / "tree"
@@ -121,13 +196,7 @@ def main():
         good = commit(project, "README: one more line",
                       lambda p: (p / "README.md").write_text((p / "README.md").read_text() + "\nOne more line.\n"))
 
-        def break_file(p):
-            text = (p / SHIPPED).read_text()
-            if 'fpsRange="5,30"' not in text:
-                raise Failed(f"{SHIPPED} no longer has the fpsRange the test breaks")
-            (p / SHIPPED).write_text(text.replace('fpsRange="5,30"', 'fpsRange="5,60"', 1))
-
-        bad = commit(project, "A frame-rate range no device takes", break_file)
+        bad = commit(project, "A frame-rate range no device takes", lambda p: break_profile(p / SHIPPED))
         if bad[1] != [SHIPPED]:
             raise Failed(f"the breaking commit changes {bad[1]}, not {SHIPPED} alone")
 
@@ -163,13 +232,15 @@ def main():
                     raise Failed("the hooks did not run the platform build's host checker")
                 if (project / "out/preupload").exists():
                     raise Failed("the hooks built the project's own checker beside the platform build's")
+        said += check_device_project(tree, project)
     except Failed as failure:
         print("\n".join(said + [f"FAIL {failure}"]))
         print("test-preupload: error: PREUPLOAD.cfg's hooks do not do what an upload needs", file=sys.stderr)
         return 1
     print("\n".join(said))
     print("test-preupload: PREUPLOAD.cfg read as the upload hook reads it; its hooks pass the README's "
-          "commit and fail the one that breaks the profile file")
+          "commit and fail the one that breaks the profile file, and so does the device project's hook of "
+          "examples/device/PREUPLOAD.cfg")
     return 0
 
 

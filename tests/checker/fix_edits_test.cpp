@@ -201,6 +201,7 @@ TEST_P(Edits, MakeTheBytesAndADiffThatPatchAndGitApplyTake) {
         std::string target = dir.write(std::string(apply, 3) + "/profiles.xml", c.before);
         std::string command =
                 "cd " + shellWord(tree) + " && " + apply + " < " + shellWord(patchFile);
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): patch or git, from the test's one thread
         EXPECT_EQ(system(command.c_str()), 0) << apply;
         EXPECT_EQ(readFile(target), c.after) << apply;
     }
@@ -287,6 +288,7 @@ TEST(Edits, ANameWithBlanksOrNonAsciiIsQuotedAsGitQuotesIt) {
         std::string target = dir.write(name, "<a/>\n");
         std::string command =
                 "cd " + shellWord(dir.path()) + " && " + apply + " < " + shellWord(patchFile);
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): patch or git, from the test's one thread
         EXPECT_EQ(system(command.c_str()), 0) << apply;
         EXPECT_EQ(readFile(target), "<b/>\n") << apply;
     }
@@ -324,6 +326,7 @@ TEST(Edits, AnyEditsGiveADiffThatPatchAppliesToTheSameBytes) {
         std::string command = "cd " + shellWord(dir.path()) +
                               " && patch -p1 --batch --silent --no-backup-if-mismatch < " +
                               shellWord(patchFile);
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): patch or git, from the test's one thread
         EXPECT_EQ(system(command.c_str()), 0) << round << "\n" << diff;
         EXPECT_EQ(readFile(target), after) << round << "\n" << diff;
     }
@@ -335,6 +338,7 @@ protected:
         return mDir.write(name, content);
     }
     // What is left of the directory after a failed rewrite, and the file.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a directory and a file in it
     void expectUntouched(const std::string& dir, const std::string& path,
                          const std::string& content, size_t entryCount) {
         EXPECT_EQ(readFile(path), content);
@@ -407,8 +411,8 @@ TEST_F(Replace, LeavesTheFileAsItWasWhenTheDiskFillsUp) {
     void (*savedHandler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     android::base::Result<void> replaced = vesk::replaceFile(path, std::string(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_NE(signal(SIGXFSZ, savedHandler), SIG_ERR);
     ASSERT_FALSE(replaced.ok());
     EXPECT_EQ(replaced.error().message(),
               "cannot write the fixed copy of " + path + ": File too large; it is left as it was");

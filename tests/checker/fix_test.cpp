@@ -27,7 +27,9 @@ namespace {
 
 using vesk_test::FixCase;
 using vesk_test::kSizes;
-const auto file = vesk_test::fixCaseFile;
+std::string file(const std::string& body) {
+    return vesk_test::fixCaseFile(body);
+}
 
 using ToolRun = vesk_test::ProgramRun;
 
@@ -246,7 +248,8 @@ TEST_P(FixTable, OffersMakesAndKeepsEachFix) {
     const std::string patchFile = dir.write("fix.diff", diff.out);
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
     if (!diff.out.empty()) {
-        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+        // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+        EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;
     }
     EXPECT_EQ(slurp(copy), expected) << diff.out;
 
@@ -310,7 +313,8 @@ TEST(Fix, KeepsEveryOtherByteAndTheDiffSaysTheSame) {
     // patch is the build machine's, never the emulated guest's. The paths
     // are the test's own, without a quote in them.
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << diffRun.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diffRun.out;
 
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -400,7 +404,8 @@ TEST(Fix, MendsTheReadmesExampleAndLeavesWhatIsNotPlain) {
 // XML; a fix rewrites the whole file, so every byte after that stays too.
 TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
     vesk_test::TempDir dir;
-    const std::string tail = "<!-- " + std::string(100 * 1024, 'x') + " -->\n</CamProfiles>\n";
+    const std::string tail =
+            "<!-- " + std::string(size_t(100) * 1024, 'x') + " -->\n</CamProfiles>\n";
     const std::string content =
             "<CamProfiles>\n<EvictedPackage comingname=\"a\" stillName=\"b\"/>\n"
             "<Broken\n" +
@@ -415,7 +420,8 @@ TEST(Fix, KeepsWhatFollowsMalformedXmlFarBeyondWhatTheAnalysisReads) {
                                          "", dir.path());
     const std::string patchFile = dir.write("fix.diff", diff.out);
     const std::string apply = "cd '" + dir.path() + "/copy' && patch -s -p1 -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << diff.out;
     EXPECT_EQ(slurp(copy), fixed);
     ToolRun run = check({"--fix", path});
     EXPECT_EQ(run.status, 1) << run.err;
@@ -452,7 +458,8 @@ TEST(Fix, TheDiffNamesAFileAsPatchTakesIt) {
     VESK_NEED_PROGRAM("patch");
     const std::string patchFile = dir.write("fix.diff", beside.out);
     const std::string apply = "patch -s -p1 --dry-run -d / -i '" + patchFile + "'";
-    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;  // NOLINT(cert-env33-c)
+    // NOLINTNEXTLINE(cert-env33-c,concurrency-mt-unsafe): patch, from the test's one thread
+    EXPECT_EQ(std::system(apply.c_str()), 0) << beside.out;
 }
 
 // A file whose lines end in CR alone: the fix-it line and the SARIF fix

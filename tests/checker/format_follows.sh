@@ -47,7 +47,9 @@ f=$work/profiles.xml
 expect "$work/err.txt" "$f:3:96: note: frameRate must be empty or one of 10,10 15,15 5,20 15,20 20,20 24,24 5,30 30,30 60,60, not '61,61' [note-fps-range]"
 expect "$work/err.txt" "$f:4:96: note: the fifth attribute must be 'frameRate', not 'fpsRange' [note-wrong-attribute]"
 "$checker" --reference >"$work/reference.md"
+# shellcheck disable=SC2016 # the backticks are Markdown's, to be matched as written
 expect "$work/reference.md" '| `Package` attributes, in order | `name`, `supportedPreviewSizes`, `supportedVideoSizes`, `supportedPictureSizes`, `frameRate` |'
+# shellcheck disable=SC2016 # the backticks are Markdown's, to be matched as written
 expect "$work/reference.md" '| `frameRate` values | empty, `10,10`, `15,15`, `5,20`, `15,20`, `20,20`, `24,24`, `5,30`, `30,30`, `60,60` |'
 "$checker" --explain note-fps-range >"$work/explain.txt"
 tr '\n' ' ' <"$work/explain.txt" >"$work/explain-unwrapped.txt"

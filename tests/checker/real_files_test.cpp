@@ -90,6 +90,7 @@ ExpatReading readWithExpat(const std::string& bytes) {
 
 // The offset of LINE:COLUMN, the column in bytes, as XML counts lines (CR
 // LF, CR and LF each end one) and with line 1 after a byte-order mark.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a line and a column, in that order
 size_t offsetOf(const std::string& bytes, unsigned long line, unsigned long column) {
     size_t at = bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
     for (unsigned long l = 1; l < line && at < bytes.size(); at++) {
@@ -159,6 +160,7 @@ std::vector<std::pair<std::string, std::string>> variantsOf(const std::string& b
 
 // Every regular file in dir whose name ends in suffix, sorted; at most
 // most of them, spread over the list.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a directory and a suffix
 std::vector<std::string> filesIn(const std::string& dir, const std::string& suffix, size_t most) {
     std::vector<std::string> all;
     std::error_code error;

@@ -325,6 +325,9 @@ TEST(Color, WordsOfTheColorOption) {
 }
 
 // The environment of one case, put back as it was after it.
+// The colour choice reads the process's environment, which these tests set
+// and restore; each test runs on the one thread.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 class ColorEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -338,7 +341,7 @@ protected:
         ASSERT_GE(mTerminal, 0);
         ASSERT_EQ(grantpt(mTerminal), 0);
         ASSERT_EQ(unlockpt(mTerminal), 0);
-        ASSERT_EQ(pipe(mPipe), 0);
+        ASSERT_EQ(pipe2(mPipe, O_CLOEXEC), 0);
     }
     void TearDown() override {
         for (const Saved& saved : mSaved) {
@@ -381,6 +384,7 @@ TEST_F(ColorEnvironment, AutoColoursOnlyATerminalAndHonoursNoColor) {
     setenv("TERM", "dumb", 1);
     EXPECT_FALSE(colorWanted(ColorWhen::kAuto, mTerminal));
 }
+// NOLINTEND(concurrency-mt-unsafe)
 
 }  // namespace
 

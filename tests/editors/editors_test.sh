@@ -18,11 +18,12 @@ checker=$1
 cd "$2"
 work=$3
 rm -rf "$work" && mkdir -p "$work"
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need editors_test vim emacs python3
 
 # The vim lines of docs/editors.md, as a user puts them in an ftplugin file.
+# shellcheck disable=SC2016 # the backticks are Markdown's fence, not a command
 sed -n '/^```vim$/,/^```$/p' docs/editors.md | grep '^setlocal ' >"$work/ftplugin.vim"
 (($(wc -l <"$work/ftplugin.vim") == 2)) ||
   { echo "editors_test: the vim block of docs/editors.md no longer holds its two setlocal lines" >&2; exit 1; }

@@ -21,7 +21,7 @@ checker=$1
 source_dir=$2
 work="$3/lsp work"
 rm -rf "$work" && mkdir -p "$work/home"
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need lsp_editors_test nvim emacs python3
 eglot=(/usr/share/emacs/site-lisp/elpa/eglot-*)

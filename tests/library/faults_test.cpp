@@ -31,7 +31,8 @@ int openDescriptors() {
     int count = 0;
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) return -1;
-    while (readdir(dir) != nullptr) count++;
+    // A stream of its own, which no other thread reads.
+    while (readdir(dir) != nullptr) count++;  // NOLINT(concurrency-mt-unsafe)
     closedir(dir);
     return count;
 }
@@ -74,6 +75,7 @@ protected:
 
     static std::vector<LogLine> builtThenFailure(int built, const std::string& failure) {
         std::vector<LogLine> lines;
+        lines.reserve(built + 1);
         for (int i = 0; i < built; i++) {
             lines.push_back(vesk_test::packageBuiltLine("com.app" + std::to_string(i)));
         }

@@ -32,7 +32,9 @@ namespace {
 
 const std::string kBefore = packageElement("com.before");
 const LogLine kBeforeBuilt = vesk_test::packageBuiltLine("com.before");
-const auto& malformed = vesk_test::malformedLine;
+LogLine malformed(int line, const std::string& expatError) {
+    return vesk_test::malformedLine(line, expatError);
+}
 
 std::string entityBomb() {
     std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY lol0 \"lol\">\n";

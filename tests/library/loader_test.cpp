@@ -30,7 +30,9 @@ using vesk_test::LoadCase;
 LogLine built(const std::string& name) {
     return vesk_test::packageBuiltLine(name);
 }
-const auto& malformed = vesk_test::malformedLine;
+LogLine malformed(int line, const std::string& expatError) {
+    return vesk_test::malformedLine(line, expatError);
+}
 
 const LogLine kRejectedShortPackage =
         W("[createPackageProfiles] unknown Package atts[0]:name atts[2]:(null) atts[4]:(null) "

@@ -28,7 +28,9 @@ void receive(int priority, const char* tag, const char* message) {
 }
 
 // The records' fields as liblog fills them in either shape: the older one
-// passes the message beside the record, the newer one inside it.
+// passes the message beside the record, the newer one inside it. The names
+// are liblog's own.
+// NOLINTBEGIN(readability-identifier-naming)
 struct LoggerData {
     size_t struct_size;
     int32_t buffer_id;
@@ -47,6 +49,7 @@ struct LogMessage {
     uint32_t line;
     const char* message;
 };
+// NOLINTEND(readability-identifier-naming)
 
 using OlderShape = vesk::detail::LoggerFor<receive, void (*)(const LoggerData*, const char*)>;
 using NewerShape = vesk::detail::LoggerFor<receive, void (*)(const LogMessage*)>;

@@ -102,18 +102,18 @@ class Dump : public ::testing::Test {
 protected:
     // Loads body, forgets the loader's lines, and returns what dump writes.
     std::vector<LogLine> dumpOf(const std::string& body) {
-        std::string path = dir.write("profiles.xml", vesk_test::profileDocument(body));
+        std::string path = mDir.write("profiles.xml", vesk_test::profileDocument(body));
         std::unique_ptr<VeskZuvCamProfiles> profiles(
                 VeskZuvCamProfiles::createInstanceFromXmlFile(path.c_str()));
         EXPECT_NE(profiles, nullptr);
         if (profiles == nullptr) return {};
-        log.take();
+        mLog.take();
         profiles->dump();
-        return log.take();
+        return mLog.take();
     }
 
-    vesk_test::TempDir dir;
-    LogCapture log;
+    vesk_test::TempDir mDir;
+    LogCapture mLog;
 };
 
 TEST_F(Dump, EmptyRegistryWritesNothing) {

@@ -201,6 +201,7 @@ TEST_F(SharedInstance, ConcurrentFirstCallsShareOneLoad) {
     std::atomic<bool> go{false};
     std::vector<VeskZuvCamProfiles::PackageProfiles*> results(kThreads, nullptr);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; i++) {
         threads.emplace_back([&, i] {
             ready++;
@@ -228,6 +229,7 @@ void runTogether(int count, Body body) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
+    threads.reserve(count);
     for (int i = 0; i < count; i++) {
         threads.emplace_back([&, i] {
             ready++;
@@ -331,7 +333,9 @@ TEST_F(SharedInstance, LockOutlivesExitWhileThreadsStillCallIn) {
                     }).detach();
                 }
                 while (running.load() < kThreads) std::this_thread::yield();
-                exit(0);
+                // The exit handlers running while threads call in is the
+                // case itself.
+                exit(0);  // NOLINT(concurrency-mt-unsafe)
             },
             ::testing::ExitedWithCode(0), "");
 }

@@ -23,6 +23,8 @@
 #include "support/Profiles.h"
 #include "support/TempDir.h"
 
+// glibc's own allocator, under the names glibc gives it.
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -30,6 +32,7 @@ void* __libc_realloc(void* ptr, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* ptr);
 }
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 
 namespace {
 
@@ -137,7 +140,7 @@ TEST(StreamingMemory, HundredMegabytesPeakLikeOne) {
     RecordProperty("peak_heap_1mb", std::to_string(smallPeak));
     RecordProperty("peak_heap_100mb", std::to_string(largePeak));
     EXPECT_GT(smallPeak, 0) << "the heap counter saw nothing";
-    EXPECT_LE(largePeak, smallPeak + 64 * 1024)
+    EXPECT_LE(largePeak, smallPeak + 64L * 1024)
             << "1 MB peaked at " << smallPeak << " bytes, 100 MB at " << largePeak;
 }
 

@@ -10,7 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checker=$1 completion=$2
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need_files completion_test bash-completion /usr/share/bash-completion/bash_completion
 # shellcheck source=/dev/null
@@ -20,6 +20,7 @@ source "$completion"
 failed=0
 fail() { echo "completion_test: $*" >&2; failed=1; }
 # compopt works only while readline completes; what it sets is not tested.
+# shellcheck disable=SC2317 # called by the completion function under test
 compopt() { :; }
 
 [[ $(complete -p vesk-camprofiles-check) == "complete -F _vesk_camprofiles_check vesk-camprofiles-check" ]] ||
@@ -43,7 +44,9 @@ expect() {
   [[ $got == "$2" ]] || fail "'$1' completes to '$got', not '$2'"
 }
 
+# shellcheck disable=SC2016 # the backticks are Markdown's, not a command
 warnings=$("$checker" --reference | sed -nE 's/^\| `-W([a-z0-9-]+)` \| warning .*/\1/p')
+# shellcheck disable=SC2016 # the backticks are Markdown's, not a command
 ids=$("$checker" --reference | sed -nE 's/^\| `(-W)?([a-z0-9-]+)` \| (error|warning|note|fatal) .*/\2/p')
 first_warning=$(head -1 <<<"$warnings")
 [[ -n $first_warning ]] || fail "--reference lists no warning"

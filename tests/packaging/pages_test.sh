@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checker=$1 man1=$2 man5=$3 work=$4
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need pages_test man groff
 rm -rf "$work" && mkdir -p "$work"
@@ -56,15 +56,21 @@ for heading in SYNOPSIS DESCRIPTION "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SE
 done
 
 # The format: the attributes in their order, the frame-rate texts, the bytes.
+# The backticks in the patterns below are Markdown's, not commands.
+# shellcheck disable=SC2016
 order=$(section man5 'ATTRIBUTE ORDER' | sed -nE 's/^ +[0-9]+\. //p' | tr '\n' ' ')
+# shellcheck disable=SC2016
 attributes=$(grep -E 'attributes, in order' "$work/reference.md" | grep -oE '`[A-Za-z]+`' | tr -d '`' |
   grep -vxE 'Package|EvictedPackage' | tr '\n' ' ')
 [[ $order == "$attributes" ]] || fail "ATTRIBUTE ORDER has '$order', --reference '$attributes'"
+# shellcheck disable=SC2016
 ranges=$(section man5 'FRAME-RATE RANGES' | sed -nE 's/^ +([0-9]+,[0-9]+) +[0-9]+$/\1/p' | tr '\n' ' ')
+# shellcheck disable=SC2016
 listed=$(grep -E 'values \|' "$work/reference.md" | grep -oE '`[0-9]+,[0-9]+`' | tr -d '`' | tr '\n' ' ')
 [[ -n $ranges && $ranges == "$listed" ]] || fail "FRAME-RATE RANGES has '$ranges', --reference '$listed'"
 bytes=$(sed -nE 's/^\| bytes a name keeps \| ([0-9]+) \|$/\1/p' "$work/reference.md")
 section man5 NAMES | grep -qw "$bytes" || fail "NAMES does not say $bytes bytes"
+# shellcheck disable=SC2016
 grep -qF "$("$checker" --reference | sed -nE 's/^\| path on the device \| `(.*)` \|$/\1/p')" \
   "$work/man5.txt" || fail "the section 5 page does not name the path on the device"
 

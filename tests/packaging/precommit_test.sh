@@ -10,7 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checker=$1 source_dir=$2 work=$3
-# shellcheck source=../support/tools.sh
+# shellcheck source=SCRIPTDIR/../support/tools.sh
 source "$here/../support/tools.sh"
 need precommit_test pre-commit git
 rm -rf "$work" && mkdir -p "$work/hooks" "$work/project"

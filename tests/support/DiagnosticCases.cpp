@@ -20,11 +20,13 @@ std::string casePackage(const std::string& name, const std::string& preview,
 
 namespace {
 
-const auto file = caseFile;
-const auto package = [](const std::string& name, const std::string& preview = "1920x1080",
-                        const std::string& fps = "5,30") {
+std::string file(const std::string& body) {
+    return caseFile(body);
+}
+std::string package(const std::string& name, const std::string& preview = "1920x1080",
+                    const std::string& fps = "5,30") {
     return casePackage(name, preview, fps);
-};
+}
 
 }  // namespace
 

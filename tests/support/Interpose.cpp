@@ -42,7 +42,7 @@ template <typename Function>
 Function next(const char* name) {
     void* symbol = dlsym(RTLD_NEXT, name);
     if (symbol == nullptr) {
-        fprintf(stderr, "interpose: no next definition of %s\n", name);
+        (void)fprintf(stderr, "interpose: no next definition of %s\n", name);
         abort();
     }
     return reinterpret_cast<Function>(symbol);
@@ -149,8 +149,8 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
 // android::VectorImpl::add(const void*), which every Vector<T>::add calls.
 // Defined under its mangled name, so no libutils class is redefined here.
 #define VESK_VECTOR_ADD "_ZN7android10VectorImpl3addEPKv"
-extern "C" ssize_t vesk_vector_add(void* self, const void* item) __asm__(VESK_VECTOR_ADD);
-extern "C" ssize_t vesk_vector_add(void* self, const void* item) {
+extern "C" ssize_t interposedVectorAdd(void* self, const void* item) __asm__(VESK_VECTOR_ADD);
+extern "C" ssize_t interposedVectorAdd(void* self, const void* item) {
     static auto real = next<ssize_t (*)(void*, const void*)>(VESK_VECTOR_ADD);
     if (fires(gVectorAddCountdown)) return android::NO_MEMORY;
     return real(self, item);

@@ -22,9 +22,13 @@ struct LogLine {
 void PrintTo(const LogLine& line, std::ostream* os);
 
 // Lines as the library writes them: its tag, at info, warn or error priority.
+// Named as the ALOGI, ALOGW and ALOGE lines they stand for, so that a case
+// reads as the log it expects.
+// NOLINTBEGIN(readability-identifier-naming)
 LogLine I(const std::string& msg);
 LogLine W(const std::string& msg);
 LogLine E(const std::string& msg);
+// NOLINTEND(readability-identifier-naming)
 
 // Collects every line the process logs while it lives, through the
 // platform log's own hook; safe to log into from many threads.

@@ -55,11 +55,12 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(&word[0]);
     argv.push_back(nullptr);
 
     int pipeFds[2] = {-1, -1};
-    if (!stdinFile.empty() && pipe(pipeFds) != 0) return {-1, "", "pipe failed"};
+    if (!stdinFile.empty() && pipe2(pipeFds, O_CLOEXEC) != 0) return {-1, "", "pipe failed"};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -86,6 +87,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
         if (!replaced) variables.push_back(variable);
     }
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (std::string& variable : variables) envp.push_back(&variable[0]);
     envp.push_back(nullptr);
 

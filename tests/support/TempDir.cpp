@@ -27,6 +27,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a name and the text written there
 std::string TempDir::write(const std::string& name, const std::string& content) const {
     std::filesystem::path file = std::filesystem::path(mPath) / name;
     std::filesystem::create_directories(file.parent_path());

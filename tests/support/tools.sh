@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 # Copyright 2027 The libvesk_camprofiles Authors
+# shellcheck shell=bash
 
 # need NAME TOOL...: the test script NAME needs each TOOL on PATH. Where one
 # is missing it exits 77, which CTest reads as skipped (SKIP_RETURN_CODE),

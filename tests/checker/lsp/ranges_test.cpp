@@ -93,6 +93,7 @@ std::string shown(const Position& p) {
     return std::to_string(p.line + 1) + ":" + std::to_string(p.character + 1);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's text, then what the case is
 void expectSame(const Span& span, const Json::Value& region, const std::string& text,
                 const std::string& what) {
     const PositionMap map(text, PositionEncoding::kUtf32);
@@ -105,6 +106,7 @@ void expectSame(const Span& span, const Json::Value& region, const std::string& 
 }
 
 // How many places of text were compared.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's text, then its label
 size_t compare(const std::string& text, const std::string& label) {
     vesk::lsp::CheckedBuffer checked;
     const vesk::lsp::BufferLines lines(text);
@@ -126,7 +128,8 @@ size_t compare(const std::string& text, const std::string& label) {
         const vesk::Diagnostic& diagnostic = *diagnostics[i];
         const Json::Value& result = results[i];
         const std::string code = vesk::flagOf(diagnostic.id);
-        const std::string what = label + ": " + code;
+        std::string what = label;
+        what.append(": ").append(code);
         EXPECT_EQ(code, result["ruleId"].asString()) << what;
         expectSame(checked.rangeOf(diagnostic),
                    result["locations"][0]["physicalLocation"]["region"], text, what);

@@ -148,7 +148,7 @@ public:
         }
         if (mChunk == mChunks.size()) return 0;
         size_t n = std::min(size, mChunks[mChunk].size() - mAt);
-        memcpy(buffer, mChunks[mChunk].data() + mAt, n);
+        std::copy_n(mChunks[mChunk].data() + mAt, n, buffer);
         mAt += n;
         return static_cast<ssize_t>(n);
     }
@@ -163,6 +163,7 @@ private:
     size_t mAt = 0;
 };
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the messages, then the server's words
 Session serve(const std::vector<std::string>& messages, const std::vector<std::string>& words = {},
               const std::string& after = "", bool paced = false) {
     std::string bytes;

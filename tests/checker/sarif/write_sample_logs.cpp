@@ -12,12 +12,13 @@
 
 namespace {
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a path and the log written there
 bool writeLog(const std::string& path, const std::string& log) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << log;
     out.close();
     if (out) return true;
-    fprintf(stderr, "write_sample_logs: cannot write %s\n", path.c_str());
+    (void)fprintf(stderr, "write_sample_logs: cannot write %s\n", path.c_str());
     return false;
 }
 
@@ -25,7 +26,7 @@ bool writeLog(const std::string& path, const std::string& log) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        fprintf(stderr, "usage: write_sample_logs DIR\n");
+        (void)fprintf(stderr, "usage: write_sample_logs DIR\n");
         return 2;
     }
     const std::string dir = argv[1];
