@@ -2,12 +2,15 @@
 # Copyright 2027 The libvesk_camprofiles Authors
 
 """links_test.py SOURCE_DIR
+links_test.py --front-door SOURCE_DIR
 
 The README and the pages of docs/ as a reader follows them: every relative
 link names a file or directory of the tree, every #anchor a heading of the
 page it points into (as the Markdown renderers of code hosts make anchors
 from headings), every page of docs/ is linked from the README, and every
-page opens, after its title, with who it is for. Prints each fault as
+page opens, after its title, with who it is for. With --front-door, the
+README as a front door instead: at most 400 lines, and its first block the
+two set-up commands, each a script of the tree. Prints each fault as
 PAGE:LINE: ..., and exits 1 on any."""
 
 import pathlib
@@ -66,7 +69,37 @@ def opens_with_its_reader(path):
     return bool(rest) and rest[0].startswith("For ")
 
 
+SETUP_COMMANDS = ["bash scripts/run-sample", "bash scripts/run-tests"]
+README_MOST_LINES = 400
+
+
+def front_door_faults(top):
+    """The README stays short, and the first thing it shows is how to start."""
+    faults = []
+    text = (top / "README.md").read_text(encoding="utf-8")
+    lines = text.split("\n")
+    if len(lines) - 1 > README_MOST_LINES:
+        faults.append(f"README.md: {len(lines) - 1} lines; a front door has at most {README_MOST_LINES}")
+    fences = [i for i, line in enumerate(lines) if line.startswith("```")]
+    # The first block's commands, each without its comment.
+    block = [line.split("#")[0].strip() for line in lines[fences[0] + 1:fences[1]]] \
+        if len(fences) >= 2 else []
+    if block != SETUP_COMMANDS:
+        where = fences[0] + 1 if fences else 1
+        faults.append(f"README.md:{where}: its first block is not the two set-up commands "
+                      f"{SETUP_COMMANDS}, one a line")
+    for command in SETUP_COMMANDS:
+        if not (top / command.split()[1]).is_file():
+            faults.append(f"README.md: {command}: no such script")
+    return faults
+
+
 def main(argv):
+    if argv[1] == "--front-door":
+        faults = front_door_faults(pathlib.Path(argv[2]).resolve())
+        for fault in faults:
+            print(f"links_test: {fault}", file=sys.stderr)
+        return 1 if faults else 0
     top = pathlib.Path(argv[1]).resolve()
     readme = top / "README.md"
     pages = [readme] + sorted((top / "docs").glob("*.md"))

@@ -2,8 +2,8 @@
 // Copyright 2026 The libvesk_camprofiles Authors
 
 // The file format and the catalogue of diagnostics as Markdown tables, for
-// the README: printed by `vesk-camprofiles-check --reference`, and a test
-// holds the README to it.
+// docs/profile-file.md: printed by `vesk-camprofiles-check --reference`, and
+// a test holds the page to it.
 #pragma once
 
 #include <string>
