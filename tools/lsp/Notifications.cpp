@@ -15,24 +15,15 @@ namespace lsp {
 // Edits an open document as the client edited its copy: a whole new text,
 // or a range replaced. A range past the end stands at the end, as the
 // protocol says.
-bool Server::State::applyChange(EditedText* edited, const Json::Value& change) {
-    std::string text;
-    if (!stringMember(change, "text", &text)) return false;
-    const Json::Value* range = member(change, "range");
-    if (range == nullptr) {
-        edited->replace(0, edited->size(), text);
-        return true;
+void Server::State::applyChange(EditedText* edited, const ContentChange& change) {
+    if (!change.ranged) {
+        edited->replace(0, edited->size(), change.text);
+        return;
     }
-    Position start, end;
-    if (!positionFrom(member(*range, "start"), &start) ||
-        !positionFrom(member(*range, "end"), &end)) {
-        return false;
-    }
-    size_t from = edited->offsetOf(start, client.encoding);
-    size_t to = edited->offsetOf(end, client.encoding);
+    size_t from = edited->offsetOf(change.start, client.encoding);
+    size_t to = edited->offsetOf(change.end, client.encoding);
     if (to < from) std::swap(from, to);
-    edited->replace(from, to, text);
-    return true;
+    edited->replace(from, to, change.text);
 }
 
 void Server::State::notification(const std::string& method, const Json::Value& params) {
@@ -57,27 +48,29 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         document->setText(std::move(opened.text), client.encoding);
         documents[opened.uri] = std::move(document);
     } else if (method == "textDocument/didChange") {
-        Document* document = documentOf(params);
-        const Json::Value* changes = member(params, "contentChanges");
-        if (document == nullptr || changes == nullptr || !changes->isArray()) {
+        DidChangeParams changed;
+        Document* document = fromJSON(params, &changed) ? documentNamed(changed.uri) : nullptr;
+        if (document == nullptr) {
             log(1, "textDocument/didChange of no open document, or without contentChanges");
             return;
         }
         // The text is indexed again once for all the changes.
         EditedText edited(std::move(document->text));
-        for (const Json::Value& change : *changes) {
-            if (!applyChange(&edited, change)) {
+        for (const ContentChange& change : changed.changes) {
+            if (change.valid) {
+                applyChange(&edited, change);
+            } else {
                 log(1, "a change without a text or with a range that is none was left out");
             }
         }
         document->setText(edited.take(), client.encoding);
-        const Json::Value* version = path(params, {"textDocument", "version"});
-        if (version != nullptr && isWholeNumber(*version)) document->version = *version;
+        if (!changed.version.isNull()) document->version = changed.version;
         document->published = false;
         document->checked.reset();
         document->checkError.clear();
     } else if (method == "textDocument/didClose") {
-        Document* document = documentOf(params);
+        TextDocumentParams closed;
+        Document* document = fromJSON(params, &closed) ? documentNamed(closed.uri) : nullptr;
         if (document == nullptr) return;
         Json::Value cleared(Json::objectValue);
         cleared["uri"] = document->uri;
@@ -86,7 +79,8 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         documents.erase(document->uri);
     } else if (method == "textDocument/didSave") {
         // Saved under another encoding, the file now holds other bytes.
-        Document* document = documentOf(params);
+        TextDocumentParams saved;
+        Document* document = fromJSON(params, &saved) ? documentNamed(saved.uri) : nullptr;
         if (document == nullptr) return;
         const OnDisk disk = storedAs(document->uri);
         if (disk == document->disk) return;
@@ -95,9 +89,10 @@ void Server::State::notification(const std::string& method, const Json::Value& p
         document->checkError.clear();
         document->published = false;
     } else if (method == "workspace/didChangeConfiguration") {
-        const Json::Value* settings = path(params, {"settings", kSection});
-        if (settings != nullptr) {
-            settingsFrom(*settings);
+        DidChangeConfigurationParams pushed;
+        (void)fromJSON(params, &pushed);
+        if (!pushed.settings.isNull()) {
+            settingsFrom(pushed.settings);
         } else {
             pullSettings();
         }

@@ -60,6 +60,29 @@ bool fromJSON(const Json::Value& params, DidOpenParams* out) {
     return true;
 }
 
+bool fromJSON(const Json::Value& params, DidChangeParams* out) {
+    const Json::Value* changes = member(params, "contentChanges");
+    if (!uriFrom(params, &out->uri) || changes == nullptr || !changes->isArray()) return false;
+    const Json::Value* version = path(params, {"textDocument", "version"});
+    out->version = version != nullptr && isWholeNumber(*version) ? *version : Json::Value();
+    for (const Json::Value& given : *changes) {
+        ContentChange change;
+        const Json::Value* range = member(given, "range");
+        change.ranged = range != nullptr;
+        change.valid = stringMember(given, "text", &change.text) &&
+                       (!change.ranged || (positionFrom(member(*range, "start"), &change.start) &&
+                                           positionFrom(member(*range, "end"), &change.end)));
+        out->changes.push_back(std::move(change));
+    }
+    return true;
+}
+
+bool fromJSON(const Json::Value& params, DidChangeConfigurationParams* out) {
+    const Json::Value* settings = path(params, {"settings", kSection});
+    out->settings = settings != nullptr ? *settings : Json::Value();
+    return true;
+}
+
 bool fromJSON(const Json::Value& params, InitializeParams* out) {
     if (!params.isObject()) return false;
     const Json::Value empty;

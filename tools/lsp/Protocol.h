@@ -21,6 +21,9 @@
 namespace vesk {
 namespace lsp {
 
+// The section of a client's settings that holds the checker's words.
+inline constexpr char kSection[] = "vesk-camprofiles-check";
+
 struct TextDocumentParams {
     std::string uri;
 };
@@ -56,6 +59,31 @@ struct DidOpenParams {
     Json::Value version;  // null where the client sent none that is whole
 };
 bool fromJSON(const Json::Value& params, DidOpenParams* out);
+
+// One of a didChange's contentChanges: a whole new text, or a range of the
+// old one replaced. valid is false where it has no text or its range is
+// none, so that the one change is left out and not the batch.
+struct ContentChange {
+    bool valid = false;
+    bool ranged = false;
+    Position start;
+    Position end;
+    std::string text;
+};
+
+struct DidChangeParams {
+    std::string uri;
+    Json::Value version;  // null where the client sent none that is whole
+    std::vector<ContentChange> changes;
+};
+bool fromJSON(const Json::Value& params, DidChangeParams* out);
+
+struct DidChangeConfigurationParams {
+    // The server's own section of the settings pushed; null where there is
+    // none, which asks the client for them instead.
+    Json::Value settings;
+};
+bool fromJSON(const Json::Value& params, DidChangeConfigurationParams* out);
 
 struct InitializeParams {
     ClientFeatures client;

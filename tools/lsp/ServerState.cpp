@@ -134,10 +134,7 @@ void Server::State::pullSettings() {
     send(message);
 }
 
-Document* Server::State::documentOf(const Json::Value& params) {
-    std::string uri;
-    const Json::Value* textDocument = member(params, "textDocument");
-    if (textDocument == nullptr || !stringMember(*textDocument, "uri", &uri)) return nullptr;
+Document* Server::State::documentNamed(const std::string& uri) {
     auto found = documents.find(uri);
     return found == documents.end() ? nullptr : found->second.get();
 }

@@ -21,6 +21,7 @@
 #include "Framing.h"
 #include "Messages.h"
 #include "Positions.h"
+#include "Protocol.h"
 #include "Server.h"
 #include "VeskVersion.h"
 
@@ -28,8 +29,6 @@ namespace vesk {
 namespace lsp {
 
 inline constexpr char kName[] = "vesk-camprofiles-check";
-// The section of a client's settings that holds the checker's words.
-inline constexpr char kSection[] = "vesk-camprofiles-check";
 
 // JSON-RPC's and the protocol's error codes.
 enum ErrorCode : int {
@@ -92,14 +91,14 @@ struct Server::State {
     void useSettings(const ClientWords& given);
     void settingsFrom(const Json::Value& value);
     void pullSettings();
-    Document* documentOf(const Json::Value& params);
+    Document* documentNamed(const std::string& uri);
 
     Json::Value initialize(const Json::Value& params);
     void handle(const Incoming& incoming);
     void request(const Json::Value& id, const std::string& method, const Json::Value& params);
     void notification(const std::string& method, const Json::Value& params);
     bool cancelled(const Json::Value& id);
-    bool applyChange(EditedText* edited, const Json::Value& change);
+    void applyChange(EditedText* edited, const ContentChange& change);
 };
 
 }  // namespace lsp
