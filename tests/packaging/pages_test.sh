@@ -27,15 +27,15 @@ done
 # The rendered section named $2 of page $1, with its 7-column indent.
 section() { sed -n "/^$2\$/,/^[A-Z]/p" "$work/$1.txt" | sed '1d;$d'; }
 
-# Every option as --help gives it stands as a tag of OPTIONS, the same spec.
+# Every option as --help gives it stands as a tag of OPTIONS, the same form.
 "$checker" --help >"$work/help.txt"
-grep -E '^  -' "$work/help.txt" | sed -E 's/^  //; s/  .*//' >"$work/specs.txt"
-(($(wc -l <"$work/specs.txt") > 10)) || fail "--help lists too few options to be read: $(cat "$work/specs.txt")"
+grep -E '^  -' "$work/help.txt" | sed -E 's/^  //; s/  .*//' >"$work/forms.txt"
+(($(wc -l <"$work/forms.txt") > 10)) || fail "--help lists too few options to be read: $(cat "$work/forms.txt")"
 section man1 OPTIONS >"$work/options.txt"
-while IFS= read -r spec; do
-  grep -qE "^       $(printf '%s' "$spec" | sed 's/[][\.*^$|+?(){}]/\\&/g')( |\$)" "$work/options.txt" ||
-    fail "OPTIONS has no entry '$spec'"
-done <"$work/specs.txt"
+while IFS= read -r form; do
+  grep -qE "^       $(printf '%s' "$form" | sed 's/[][\.*^$|+?(){}]/\\&/g')( |\$)" "$work/options.txt" ||
+    fail "OPTIONS has no entry '$form'"
+done <"$work/forms.txt"
 version=$("$checker" --version | sed 's/.* //')
 grep -qF "vesk-camprofiles-check $version" "$work/man1.txt" ||
   fail "the page is not of version $version"

@@ -62,14 +62,14 @@ std::string bashCompletion(const Usage& usage) {
     std::vector<std::string> ownWords;
     std::string colours;
     for (const UsageOption& option : usage.options) {
-        for (const std::string& word : optionWords(option.spec)) {
+        for (const std::string& word : optionWords(option.form)) {
             if (word.back() != '=') {
                 addOnce(&options, word);
-                const size_t blank = option.spec.find(' ');
-                if (blank == std::string::npos || option.spec.compare(0, blank, word) != 0) {
+                const size_t blank = option.form.find(' ');
+                if (blank == std::string::npos || option.form.compare(0, blank, word) != 0) {
                     continue;
                 }
-                const std::string argument = option.spec.substr(blank + 1);
+                const std::string argument = option.form.substr(blank + 1);
                 const bool diagnostic =
                         option.text.find("diagnostic " + argument) != std::string::npos;
                 addOnce(argument == "DIR" ? &directories

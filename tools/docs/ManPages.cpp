@@ -139,7 +139,7 @@ std::string checkerPage(const Usage& usage, const std::string& version,
                       kProgram + " --explain ID says what it means and how to mend it.");
     page += heading("OPTIONS");
     for (const UsageOption& option : usage.options) {
-        page += tagged(commandLine(option.spec), option.text);
+        page += tagged(commandLine(option.form), option.text);
     }
     page += heading("EXIT STATUS");
     page += paragraph(usage.exitStatus);

@@ -64,7 +64,7 @@ Usage usageOf(const std::string& help) {
         joinTo(&usage.description, lines[i]);
     }
     // "  --option SPEC   text", the text going on in lines indented further,
-    // or starting on the next line where the spec fills the column.
+    // or starting on the next line where the form fills the column.
     for (i++; i < lines.size() && !trimmed(lines[i]).empty(); i++) {
         const std::string& line = lines[i];
         if (line.rfind("  -", 0) == 0) {
@@ -81,13 +81,13 @@ Usage usageOf(const std::string& help) {
     return usage;
 }
 
-std::vector<std::string> optionWords(const std::string& spec) {
+std::vector<std::string> optionWords(const std::string& form) {
     std::vector<std::string> words;
     size_t start = 0;
-    while (start < spec.size()) {
-        size_t end = spec.find(", ", start);
-        if (end == std::string::npos) end = spec.size();
-        std::string alternative = spec.substr(start, end - start);
+    while (start < form.size()) {
+        size_t end = form.find(", ", start);
+        if (end == std::string::npos) end = form.size();
+        std::string alternative = form.substr(start, end - start);
         size_t stop = 0;
         while (stop < alternative.size() && continuesOption(alternative, stop)) stop++;
         // An option with its value after '=' is completed up to the '='.

@@ -12,7 +12,7 @@ namespace vesk {
 namespace docs {
 
 struct UsageOption {
-    std::string spec;  // "--lookup NAME", "--quiet, -q"
+    std::string form;  // "--lookup NAME", "--quiet, -q"
     std::string text;  // its description, on one line
 };
 
@@ -28,9 +28,9 @@ struct Usage {
 // where help has another shape, which the caller refuses.
 Usage usageOf(const std::string& help);
 
-// The words an option's spec names, as a command line takes them: "--lookup",
+// The words an option's form names, as a command line takes them: "--lookup",
 // "-q", "--color=", "-Werror=".
-std::vector<std::string> optionWords(const std::string& spec);
+std::vector<std::string> optionWords(const std::string& form);
 
 // The values a synopsis gives an option that takes one of a few
 // ("--format=text|sarif" gives text and sarif for "--format=").

@@ -69,9 +69,11 @@ bool fromJSON(const Json::Value& params, DidChangeParams* out) {
         ContentChange change;
         const Json::Value* range = member(given, "range");
         change.ranged = range != nullptr;
-        change.valid = stringMember(given, "text", &change.text) &&
-                       (!change.ranged || (positionFrom(member(*range, "start"), &change.start) &&
-                                           positionFrom(member(*range, "end"), &change.end)));
+        change.valid = stringMember(given, "text", &change.text);
+        if (range != nullptr) {
+            change.valid = change.valid && positionFrom(member(*range, "start"), &change.start) &&
+                           positionFrom(member(*range, "end"), &change.end);
+        }
         out->changes.push_back(std::move(change));
     }
     return true;

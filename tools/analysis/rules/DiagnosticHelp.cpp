@@ -13,6 +13,7 @@ constexpr DiagHelp kHelp[] = {
 #define HELP(ID, MEANING, WHY, MEND, LOOKUP, EXAMPLE, MENDED) \
     {DiagId::ID, MEANING, WHY, MEND, LOOKUP, EXAMPLE, MENDED},
 #include "rules/DiagnosticHelp.def"
+#include "rules/LookupHelp.def"
 #include "rules/NoteHelp.def"
 #undef HELP
 };
@@ -28,7 +29,7 @@ constexpr DiagId kCatalogue[] = {
 constexpr size_t kCatalogueRows = sizeof kCatalogue / sizeof kCatalogue[0];
 
 // How many help rows each catalogue row has: exactly one each, in any
-// order and in either file.
+// order and in any of the files.
 constexpr bool everyDiagnosticHelpedOnce() {
     for (size_t i = 0; i < kCatalogueRows; i++) {
         size_t rows = 0;
@@ -37,9 +38,10 @@ constexpr bool everyDiagnosticHelpedOnce() {
     }
     return kHelpRows == kCatalogueRows;
 }
-static_assert(everyDiagnosticHelpedOnce(),
-              "DiagnosticHelp.def and NoteHelp.def need exactly one row for each row of "
-              "Diagnostics.def");
+static_assert(
+        everyDiagnosticHelpedOnce(),
+        "DiagnosticHelp.def, NoteHelp.def and LookupHelp.def need exactly one row for each row of "
+        "Diagnostics.def");
 
 // The help row of each diagnostic, by its ID, found as the program compiles.
 struct HelpIndex {

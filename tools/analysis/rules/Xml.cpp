@@ -324,43 +324,6 @@ bool invalidCharacter(const ProfileScan& scan, const ErrorSite& site, Diagnostic
     return true;
 }
 
-// A declaration after nothing but blanks (and a byte-order mark): the
-// blanks go.
-void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* error) {
-    Diagnostic note = diagnosticAt<DiagId::note_declaration_not_first>(error->at, 0);
-    const std::string& bytes = scan.bytes();
-    const size_t begin = byteOrderMarkLength(byteOrderMarkAt(bytes, 0));
-    if (offset != kNoOffset && scan.readable() && offset > begin && offset < bytes.size() &&
-        bytes.compare(offset, 5, "<?xml") == 0 &&
-        std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank)) {
-        note.length = 5;
-        error->fixes.push_back(
-                Fix::safe({FixIt::deletion(begin, offset)}).shownWithNote(error->notes.size()));
-    }
-    error->notes.push_back(std::move(note));
-}
-
-// A byte-order mark where Expat takes none: stray, declaration after it or
-// not (a mark typed twice, a comment before it), and it goes; only after
-// nothing but blanks is it the start the declaration was meant to have, so
-// that the blanks are the fault.
-void strayByteOrderMark(const ProfileScan& scan, size_t offset, Diagnostic* error) {
-    const std::string& bytes = scan.bytes();
-    const bool afterBlanks = std::all_of(
-            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), isBlank);
-    error->length = 3;
-    if (afterBlanks && bytes.compare(offset + 3, 5, "<?xml") == 0) {
-        error->notes.push_back(diagnosticAt<DiagId::note_declaration_not_first>(error->at, 3));
-        return;
-    }
-    if (scan.readable()) {
-        error->fixes.push_back(Fix::safe({FixIt::deletion(offset, offset + 3)})
-                                       .shownWithNote(error->notes.size()));
-    }
-    error->notes.push_back(diagnosticAt<DiagId::note_stray_byte_order_mark>(error->at, 3));
-}
-
 // The encoding the declaration names. Expat stops before it reports an
 // encoding it cannot read, so the declaration is read here, zero bytes of
 // UTF-16 set aside.

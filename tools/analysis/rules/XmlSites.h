@@ -75,4 +75,9 @@ bool lessThanInValue(const ProfileScan& scan, const ErrorSite& site, const TagVa
 // encoding="utf8": the name of an encoding Expat reads, misspelt.
 bool misspeltEncoding(const ProfileScan& scan, const std::string& declared, Diagnostic* error);
 
+// The notes, and the fixes, of a declaration after blanks and of a
+// byte-order mark where Expat takes none, both at offset.
+void declarationNotFirst(const ProfileScan& scan, size_t offset, Diagnostic* error);
+void strayByteOrderMark(const ProfileScan& scan, size_t offset, Diagnostic* error);
+
 }  // namespace vesk
