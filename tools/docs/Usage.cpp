@@ -63,7 +63,7 @@ Usage usageOf(const std::string& help) {
     for (i++; i < lines.size() && !trimmed(lines[i]).empty(); i++) {
         joinTo(&usage.description, lines[i]);
     }
-    // "  --option SPEC   text", the text going on in lines indented further,
+    // "  --option FORM   text", the text going on in lines indented further,
     // or starting on the next line where the form fills the column.
     for (i++; i < lines.size() && !trimmed(lines[i]).empty(); i++) {
         const std::string& line = lines[i];
