@@ -55,58 +55,53 @@ Document* locate(State& state, const Request& request, Params* params, size_t* o
     return document;
 }
 
-void hover(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    TextDocumentPositionParams params;
+// Answers a request at a position with answer(document, offset, params),
+// or fails it where the position names no open document.
+template <typename Params = TextDocumentPositionParams, typename Answer>
+void answerAt(State& state, const Request& request, Answer answer) {
+    Params params;
     size_t offset = 0;
     if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, hoverAt(*document, offset, state.client));
+        state.reply(request.id, answer(*document, offset, params));
     }
+}
+
+void hover(State& state, const Request& request) {
+    answerAt(state, request, [&](const Document& document, size_t offset, const auto&) {
+        return hoverAt(document, offset, state.client);
+    });
 }
 
 void completion(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    TextDocumentPositionParams params;
-    size_t offset = 0;
-    if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, completionAt(*document, offset, state.client));
-    }
+    answerAt(state, request, [&](const Document& document, size_t offset, const auto&) {
+        return completionAt(document, offset, state.client);
+    });
 }
 
 void definition(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    TextDocumentPositionParams params;
-    size_t offset = 0;
-    if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, definitionAt(*document, offset));
-    }
+    answerAt(state, request, [](const Document& document, size_t offset, const auto&) {
+        return definitionAt(document, offset);
+    });
 }
 
 void references(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    ReferenceParams params;
-    size_t offset = 0;
-    if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, referencesAt(*document, offset, params.includeDeclaration));
-    }
+    answerAt<ReferenceParams>(
+            state, request,
+            [](const Document& document, size_t offset, const ReferenceParams& params) {
+                return referencesAt(document, offset, params.includeDeclaration);
+            });
 }
 
 void highlight(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    TextDocumentPositionParams params;
-    size_t offset = 0;
-    if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, highlightsAt(*document, offset));
-    }
+    answerAt(state, request, [](const Document& document, size_t offset, const auto&) {
+        return highlightsAt(document, offset);
+    });
 }
 
 void prepareRename(State& state, const Request& request) {
-    const Json::Value& id = request.id;
-    TextDocumentPositionParams params;
-    size_t offset = 0;
-    if (Document* document = locate(state, request, &params, &offset)) {
-        state.reply(id, renameTargetAt(*document, offset));
-    }
+    answerAt(state, request, [](const Document& document, size_t offset, const auto&) {
+        return renameTargetAt(document, offset);
+    });
 }
 
 void rename(State& state, const Request& request) {
