@@ -43,6 +43,20 @@ void serve(vesk::lsp::Server* server, const std::string& bytes) {
 
 const char kUri[] = "file:///bench/vesk_camprofiles.xml";
 
+// Initializes server and opens text in it, as an editor starts.
+void initializeAndOpen(vesk::lsp::Server* server, const std::string& text) {
+    Json::Value open(Json::objectValue);
+    open["jsonrpc"] = "2.0";
+    open["method"] = "textDocument/didOpen";
+    open["params"]["textDocument"]["uri"] = kUri;
+    open["params"]["textDocument"]["languageId"] = "xml";
+    open["params"]["textDocument"]["version"] = 1;
+    open["params"]["textDocument"]["text"] = text;
+    serve(server, vesk::lsp::framed("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\","
+                                    "\"params\":{\"capabilities\":{}}}") +
+                          vesk::lsp::framed(jsonText(open)));
+}
+
 void BM_DidChangeToDiagnostics(benchmark::State& state, const std::string& text) {
     // The character typed over: the last digit of the first size list.
     const size_t at = text.find("1920x1080") + 8;
@@ -56,16 +70,7 @@ void BM_DidChangeToDiagnostics(benchmark::State& state, const std::string& text)
 
     Published sink;
     vesk::lsp::Server server(&sink, {});
-    Json::Value open(Json::objectValue);
-    open["jsonrpc"] = "2.0";
-    open["method"] = "textDocument/didOpen";
-    open["params"]["textDocument"]["uri"] = kUri;
-    open["params"]["textDocument"]["languageId"] = "xml";
-    open["params"]["textDocument"]["version"] = 1;
-    open["params"]["textDocument"]["text"] = text;
-    serve(&server, vesk::lsp::framed("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\","
-                                     "\"params\":{\"capabilities\":{}}}") +
-                           vesk::lsp::framed(jsonText(open)));
+    initializeAndOpen(&server, text);
     if (sink.count != 1) state.SkipWithError("no diagnostics on open");
 
     Json::Value change(Json::objectValue);
@@ -94,16 +99,7 @@ void BM_DidChangeToDiagnostics(benchmark::State& state, const std::string& text)
 void BM_ManyRangedChangesInOneDidChange(benchmark::State& state, const std::string& text) {
     Published sink;
     vesk::lsp::Server server(&sink, {});
-    Json::Value open(Json::objectValue);
-    open["jsonrpc"] = "2.0";
-    open["method"] = "textDocument/didOpen";
-    open["params"]["textDocument"]["uri"] = kUri;
-    open["params"]["textDocument"]["languageId"] = "xml";
-    open["params"]["textDocument"]["version"] = 1;
-    open["params"]["textDocument"]["text"] = text;
-    serve(&server, vesk::lsp::framed("{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\","
-                                     "\"params\":{\"capabilities\":{}}}") +
-                           vesk::lsp::framed(jsonText(open)));
+    initializeAndOpen(&server, text);
     const long lines = std::count(text.begin(), text.end(), '\n');
     Json::Value change(Json::objectValue);
     change["jsonrpc"] = "2.0";
