@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckerRun.h"
 #include "sarif/StrictJson.h"
 #include "support/DiagnosticCases.h"
 #include "support/EndlessFifo.h"
@@ -22,28 +23,17 @@
 
 namespace {
 
-using ToolRun = vesk_test::ProgramRun;
-
-// Runs the checker with args and without its source lines, which the
-// source view's own tests hold; its standard input is a pipe fed with the
-// contents of stdinFile when one is given.
-ToolRun check(std::vector<std::string> args, const std::string& stdinFile = "") {
-    args.insert(args.begin(), "--no-source");
-    return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
-}
+using vesk_test::check;
+using vesk_test::Checker;
+using vesk_test::linesOf;
+using vesk_test::sarifOf;
+using vesk_test::ToolRun;
 
 // Lines, each after "FILE:", as the checker prints them.
 std::string prefixed(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text.append(file).append(":").append(line).append("\n");
     return text;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // Whether actual is expected, where a line "..." stands for one or more
@@ -60,22 +50,6 @@ bool matchesWithGaps(const std::vector<std::string>& actual,
     return a < actual.size() && actual[a] == expected[e] &&
            matchesWithGaps(actual, expected, a + 1, e + 1);
 }
-
-// The SARIF log a run wrote, read strictly.
-Json::Value sarifOf(const ToolRun& run) {
-    Json::Value log;
-    std::string error;
-    EXPECT_TRUE(vesk_test::readStrictJson(run.out, &log, &error)) << error << run.out;
-    return log;
-}
-
-class Checker : public ::testing::Test {
-protected:
-    std::string write(const std::string& content, const std::string& name = "profiles.xml") {
-        return mDir.write(name, content);
-    }
-    vesk_test::TempDir mDir;
-};
 
 TEST_F(Checker, ShippedSampleIsCleanAndAnswersLookups) {
     ToolRun run = check({VESK_SAMPLE_PATH, "--quiet", "--lookup", "com.example.qrreader",

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CheckerRun.h"
 #include "sarif/StrictJson.h"
 #include "support/Profiles.h"
 #include "support/Run.h"
@@ -21,7 +22,11 @@
 
 namespace {
 
-using ToolRun = vesk_test::ProgramRun;
+using vesk_test::check;
+using vesk_test::Checker;
+using vesk_test::linesOf;
+using vesk_test::sarifOf;
+using vesk_test::ToolRun;
 
 // A file: URI's path as the file system names it.
 std::string percentDecoded(const std::string& text) {
@@ -36,36 +41,6 @@ std::string percentDecoded(const std::string& text) {
     }
     return decoded;
 }
-
-// Runs the checker with args and without its source lines; its standard
-// input is a pipe fed with the contents of stdinFile when one is given.
-ToolRun check(std::vector<std::string> args, const std::string& stdinFile = "") {
-    args.insert(args.begin(), "--no-source");
-    return vesk_test::runProgram(VESK_CHECKER_PATH, args, stdinFile);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The SARIF log a run wrote, read strictly.
-Json::Value sarifOf(const ToolRun& run) {
-    Json::Value log;
-    std::string error;
-    EXPECT_TRUE(vesk_test::readStrictJson(run.out, &log, &error)) << error << run.out;
-    return log;
-}
-
-class Checker : public ::testing::Test {
-protected:
-    std::string write(const std::string& content, const std::string& name = "profiles.xml") {
-        return mDir.write(name, content);
-    }
-    vesk_test::TempDir mDir;
-};
 
 // With --format=sarif, standard error holds only what kept a file from
 // being checked, and the library's lines only on --log; the log holds those
