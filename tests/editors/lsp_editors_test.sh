@@ -13,8 +13,9 @@
 # and source.fixAll.vesk into what --fix writes of the file, see the
 # diagnostic go when typing mends another fault, get the frame-rate table
 # on hover, the next attribute in completion and a pairing's Package by
-# definition; Emacs must find the same diagnostics through flymake at the
-# same lines and characters.
+# definition, and with the page's settings member lose the size list's
+# warning; Emacs must find the same diagnostics through flymake at the same
+# lines and characters.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checker=$1
@@ -106,6 +107,24 @@ grep -qx 'fixAll: source.fixAll.vesk' neovim.txt || { echo "lsp_editors_test: no
 cmp -s expected-fixed-all.xml neovim-fixed-all.xml || { echo "lsp_editors_test: source.fixAll.vesk did not write what --fix writes:" >&2; diff -u expected-fixed-all.xml neovim-fixed-all.xml >&2 || true; failed=1; }
 cmp -s faults_camprofiles.xml expected-fixed-all.xml && { echo "lsp_editors_test: --fix changed nothing, so the comparison shows nothing" >&2; failed=1; }
 cmp -s expected-fixed.xml neovim-fixed.xml || { echo "lsp_editors_test: the code action did not write what --fix writes:" >&2; diff -u expected-fixed.xml neovim-fixed.xml >&2 || true; failed=1; }
+
+# The page's settings member, put into its start_client call as a user
+# would: its -Wno-size-list must take the size list's warning away.
+awk '/^```lua$/ { n++; inside = n == 2; next } /^```$/ { inside = 0 } inside' \
+  "$source_dir/docs/editors.md" >settings-member.lua
+grep -q 'size-list' settings-member.lua ||
+  { echo "lsp_editors_test: the second lua block of docs/editors.md no longer holds -Wno-size-list" >&2; exit 1; }
+awk -v member="$(cat settings-member.lua)" '{ print } /vim\.lsp\.start_client\(\{$/ { print member }' \
+  "$XDG_CONFIG_HOME/nvim/init.lua" >settings-init.lua
+grep -qF "$(head -n 1 settings-member.lua)" settings-init.lua ||
+  { echo "lsp_editors_test: the first lua block of docs/editors.md has no start_client({ line to put the settings in" >&2; exit 1; }
+PATH="$work/bin:$PATH" VESK_FILE="$work/faults_camprofiles.xml" VESK_OUT="$work/neovim-settings.txt" \
+  timeout 120 nvim --headless -i NONE -u settings-init.lua -c "luafile $here/lsp_neovim_settings.lua" \
+  >neovim-settings.log 2>&1 ||
+  { echo "lsp_editors_test: Neovim with the settings failed" >&2; cat neovim-settings.log neovim-settings.txt >&2 2>/dev/null || true; exit 1; }
+printf '3:52:1:rejected-element\n5:110:1:rejected-element\n' >neovim-settings-expected.txt
+diff -u neovim-settings-expected.txt neovim-settings.txt >&2 ||
+  { echo "lsp_editors_test: the settings member of docs/editors.md did not reach the server" >&2; failed=1; }
 
 emacs --batch -q -l "$here/lsp_eglot.el" "$checker" "$work/faults_camprofiles.xml" >emacs.txt 2>emacs.log ||
   { echo "lsp_editors_test: Emacs failed" >&2; cat emacs.log >&2; exit 1; }

@@ -137,15 +137,17 @@ size_t CheckedBuffer::lookup(const std::string& name, bool evicted) const {
     return answeringSlot(*mChecked->given().registry, name, evicted);
 }
 
-// Places in bytes that are the text's own.
+// Places in bytes that are the text's own, after the lead bytes the editor
+// writes before it.
 class Placing {
 public:
     Placing(const std::string& text, const BufferLines& lines, const SourceBuffer& source,
-            bool sameBytes)
-        : mText(text), mLines(lines), mSource(source), mSameBytes(sameBytes) {}
+            bool sameBytes, size_t lead)
+        : mText(text), mLines(lines), mSource(source), mSameBytes(sameBytes), mLead(lead) {}
 
     bool hasOffsets() const { return mSameBytes && mSource.readable(); }
     const std::string& text() const { return mText; }
+    size_t lead() const { return mLead; }
 
     // What the editor underlines: the fault as the engine places it for
     // every form, SARIF's region included. shown is the diagnostic's own
@@ -156,8 +158,10 @@ public:
         if (!ranges.has_value()) {
             return approximated(shown == kOwnLine ? diagnostic : diagnostic.notes[shown]);
         }
-        return {ranges->primary.begin, ranges->primary.end};
+        return {inText(ranges->primary.begin), inText(ranges->primary.end)};
     }
+
+    size_t inText(size_t offset) const { return offset < mLead ? 0 : offset - mLead; }
 
 private:
     // A place known only by line and column, in bytes of another encoding:
@@ -189,16 +193,28 @@ private:
     const BufferLines& mLines;
     const SourceBuffer& mSource;
     bool mSameBytes;
+    size_t mLead;
 };
 
 namespace {
 
+// fixits as edits of text, which the lead bytes come before: none where one
+// would edit those, which the text does not hold.
+bool shiftedIntoText(const std::vector<FixIt>& fixits, size_t lead, std::vector<FixIt>* shifted) {
+    for (const FixIt& fixit : fixits) {
+        if (fixit.begin < lead) return false;
+        shifted->push_back({fixit.begin - lead, fixit.end - lead, fixit.text});
+    }
+    return true;
+}
+
 // preferred: what --fix makes; an unsafe fix, or a note's own suggestion,
 // is offered too, but not as the one to take. Its title is what every form
 // calls the edits.
-void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool preferred,
+void addFix(const std::string& text, size_t lead, const std::vector<FixIt>& given, bool preferred,
             std::vector<QuickFix>* fixes) {
-    if (fixits.empty()) return;
+    std::vector<FixIt> fixits;
+    if (given.empty() || !shiftedIntoText(given, lead, &fixits)) return;
     for (const FixIt& fixit : fixits) {
         if (fixit.begin > fixit.end || fixit.end > text.size()) return;
     }
@@ -209,15 +225,21 @@ void addFix(const std::string& text, const std::vector<FixIt>& fixits, bool pref
     fixes->push_back(std::move(fix));
 }
 
-void addElements(const Analysis& analysis, CheckedBuffer* checked) {
+// The elements as the analysis of the lead bytes and the text found them,
+// placed in the text: the lead holds no element.
+void addElements(const Analysis& analysis, size_t lead, CheckedBuffer* checked) {
     for (const JoinedElement& joined : analysis.join.elements) {
-        if (!joined.isProfile() || joined.element->at.offset == kNoOffset) continue;
+        if (!joined.isProfile() || joined.element->at.offset == kNoOffset ||
+            joined.element->at.offset < lead) {
+            continue;
+        }
         const ScannedElement& scanned = *joined.element;
+        const size_t at = scanned.at.offset - lead;
         ProfileElement element;
         element.kind = joined.kind == ElementKind::kPackage ? ProfileKind::kPackage
                                                             : ProfileKind::kEvictedPackage;
-        element.nameSpan = {scanned.at.offset + 1, scanned.at.offset + 1 + scanned.name.size()};
-        element.tag = {scanned.at.offset, element.nameSpan.end};
+        element.nameSpan = {at + 1, at + 1 + scanned.name.size()};
+        element.tag = {at, element.nameSpan.end};
         element.slot = joined.slot;
         element.isRecord = joined.isRecord();
         for (const ScannedAttribute& scannedAttribute : scanned.attributes) {
@@ -225,10 +247,11 @@ void addElements(const Analysis& analysis, CheckedBuffer* checked) {
             ProfileAttribute attribute;
             attribute.name = scannedAttribute.name;
             attribute.value = scannedAttribute.value;
-            attribute.nameSpan = {scannedAttribute.at.offset,
-                                  scannedAttribute.at.offset + scannedAttribute.name.size()};
-            attribute.valueSpan = {scannedAttribute.valueBegin, scannedAttribute.valueEnd};
-            element.tag.end = std::max(element.tag.end, scannedAttribute.valueEnd + 1);
+            attribute.nameSpan = {scannedAttribute.at.offset - lead,
+                                  scannedAttribute.at.offset - lead + scannedAttribute.name.size()};
+            attribute.valueSpan = {scannedAttribute.valueBegin - lead,
+                                   scannedAttribute.valueEnd - lead};
+            element.tag.end = std::max(element.tag.end, attribute.valueSpan.end + 1);
             element.attributes.push_back(std::move(attribute));
         }
         checked->elements.push_back(std::move(element));
@@ -249,12 +272,13 @@ std::vector<QuickFix> CheckedBuffer::fixesOf(const Diagnostic& diagnostic) const
     const std::string& text = mPlacing->text();
     // As --fix takes them: the safe ones; the engine makes a note's own
     // display-only.
+    const size_t lead = mPlacing->lead();
     for (const Fix& fix : diagnostic.fixes) {
-        addFix(text, fix.edits, fix.applies(Applicability::kSafe), &fixes);
+        addFix(text, lead, fix.edits, fix.applies(Applicability::kSafe), &fixes);
     }
     for (const Diagnostic& note : diagnostic.notes) {
         for (const Fix& fix : note.fixes) {
-            addFix(text, fix.edits, fix.applies(Applicability::kSafe), &fixes);
+            addFix(text, lead, fix.edits, fix.applies(Applicability::kSafe), &fixes);
         }
     }
     return fixes;
@@ -289,33 +313,39 @@ android::base::Result<void> checkBuffer(const std::string& text, const BufferLin
         checked->mChecked.reset();
         return {};
     }
-    if (saved != Saved::kAsText) {
-        result = vesk::lsp::checked(encodedAs(saved, text), levels, FixMode::kNone);
+    const std::string lead = saved == Saved::kAsText ? writtenBefore(text, disk) : "";
+    if (saved != Saved::kAsText || !lead.empty()) {
+        result = vesk::lsp::checked(lead.empty() ? encodedAs(saved, text) : lead + text, levels,
+                                    FixMode::kNone);
         if (!result.ok()) return result.error();
         file = std::make_unique<CheckedFile>(std::move(result.value()));
     }
     const LoadedFile& loaded = file->given();
-    checked->mPlacing = std::make_unique<Placing>(text, lines, loaded.source(), checked->sameBytes);
+    checked->mPlacing = std::make_unique<Placing>(text, lines, loaded.source(), checked->sameBytes,
+                                                  lead.size());
     // The engine has dropped what is ignored.
     for (const Diagnostic& diagnostic : loaded.diagnostics()) {
         checked->mDiagnostics.push_back(&diagnostic);
     }
-    if (checked->mPlacing->hasOffsets()) addElements(*loaded.analysis, checked);
+    if (checked->mPlacing->hasOffsets()) addElements(*loaded.analysis, lead.size(), checked);
     checked->packageSlots = loaded.registry->mPackageProfiles.size();
     checked->evictionSlots = loaded.registry->mEvictedPackageProfiles.size();
     checked->mChecked = std::move(file);
     return {};
 }
 
-android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text,
+android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text, OnDisk disk,
                                                     const CheckSettings& settings) {
+    const std::string lead = writtenBefore(text, disk);
     // The levels count: --fix -Wno-size-list leaves the size lists.
     android::base::Result<CheckedFile> result =
-            vesk::lsp::checked(text, settings.levels().options, FixMode::kSafe);
+            vesk::lsp::checked(lead + text, settings.levels().options, FixMode::kSafe);
     if (!result.ok()) return result.error();
     std::vector<TextEdit> edits;
-    if (!result->fix().fixable) return edits;
-    for (const FixIt& fixit : result->fix().edits) {
+    std::vector<FixIt> fixits;
+    if (!result->fix().fixable || !shiftedIntoText(result->fix().edits, lead.size(), &fixits))
+        return edits;
+    for (const FixIt& fixit : fixits) {
         edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     }
     return edits;

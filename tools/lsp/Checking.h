@@ -78,8 +78,10 @@ private:
 
 // How the document's file is stored where the editor read it from, by its
 // first bytes: an editor saves the text back as it read it, whatever the
-// text declares. Unknown where there is no such file.
-enum class OnDisk { kUnknown, kEightBit, kUtf16 };
+// text declares. Unknown where there is no such file. kMarkedTwice: eight
+// bits that start with two UTF-8 byte-order marks, of which an editor
+// takes the first off as the file's own and writes it back on saving.
+enum class OnDisk { kUnknown, kEightBit, kMarkedTwice, kUtf16 };
 
 struct TextEdit {
     Span span;
@@ -143,9 +145,10 @@ public:
     size_t packageSlots = 0;
     size_t evictionSlots = 0;
     // The places above are the buffer's own: the bytes checked are its
-    // text. False where the file declares another encoding, so that the
-    // bytes checked are the text written in it: then only diagnostics have
-    // places, fixes are not offered, and fixAll does nothing.
+    // text, after what the editor writes before it (writtenBefore). False
+    // where the file declares another encoding, so that the bytes checked
+    // are the text written in it: then only diagnostics have places, fixes
+    // are not offered, and fixAll does nothing.
     bool sameBytes = true;
 
     // The slot a lookup of name answers from (getPackageProfiles, or
@@ -174,10 +177,10 @@ android::base::Result<void> checkBuffer(const std::string& text, const BufferLin
                                         OnDisk disk, const CheckSettings& settings,
                                         CheckedBuffer* checked);
 
-// The edits --fix with settings would make of text, round after round, as
-// one set on text in its order (none when nothing is fixed). Fails, with
-// the reason, when it cannot be loaded.
-android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text,
+// The edits --fix with settings would make of text saved from a file
+// stored as disk, round after round, as one set on text in its order (none
+// when nothing is fixed). Fails, with the reason, when it cannot be loaded.
+android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text, OnDisk disk,
                                                     const CheckSettings& settings);
 
 // text made safe to show on one line: controls, backslashes and characters

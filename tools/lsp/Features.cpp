@@ -93,7 +93,8 @@ Json::Value codeActionsOf(const Document& document, const Span& range, const Jso
         }
     }
     if (!anyFix || !kindWanted(only, kFixAllKind) || !document.checked->sameBytes) return actions;
-    android::base::Result<std::vector<TextEdit>> edits = fixAll(document.text, settings);
+    android::base::Result<std::vector<TextEdit>> edits =
+            fixAll(document.text, document.disk, settings);
     if (!edits.ok() || edits->empty()) return actions;
     Json::Value action(Json::objectValue);
     action["title"] = "make every safe fix in the file, as --fix does";

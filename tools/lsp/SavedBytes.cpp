@@ -13,6 +13,8 @@
 
 #include <android-base/unique_fd.h>
 
+#include "names/Utf8.h"
+
 namespace vesk {
 namespace lsp {
 
@@ -49,7 +51,8 @@ Saved savedAs(const std::string& encoding,  // NOLINT(bugprone-easily-swappable-
         *unheld = firstAbove(text, 0x10ffff);
         return *unheld == kNoCharacter ? Saved::kUtf16 : Saved::kUnknown;
     }
-    if (disk == OnDisk::kEightBit && strncasecmp(encoding.c_str(), "UTF-16", 6) == 0) {
+    if ((disk == OnDisk::kEightBit || disk == OnDisk::kMarkedTwice) &&
+        strncasecmp(encoding.c_str(), "UTF-16", 6) == 0) {
         return Saved::kAsText;
     }
     const char* const kAsText[] = {"UTF-8", "UTF8"};
@@ -145,14 +148,29 @@ OnDisk storedAs(const std::string& uri) {
     if (fd.get() < 0 || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return OnDisk::kUnknown;
     }
-    unsigned char bytes[2] = {};
-    if (TEMP_FAILURE_RETRY(read(fd.get(), bytes, sizeof bytes)) != 2) return OnDisk::kEightBit;
+    char bytes[6] = {};
+    const ssize_t got = TEMP_FAILURE_RETRY(read(fd.get(), bytes, sizeof bytes));
+    if (got < 2) return OnDisk::kEightBit;
+    const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     // A byte-order mark, or '<' as UTF-16 in either order.
-    if ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff) ||
-        (bytes[0] == '<' && bytes[1] == 0) || (bytes[0] == 0 && bytes[1] == '<')) {
+    if ((byte(0) == 0xff && byte(1) == 0xfe) || (byte(0) == 0xfe && byte(1) == 0xff) ||
+        (byte(0) == '<' && byte(1) == 0) || (byte(0) == 0 && byte(1) == '<')) {
         return OnDisk::kUtf16;
     }
+    if (got == sizeof bytes && memcmp(bytes, "\xef\xbb\xbf\xef\xbb\xbf", sizeof bytes) == 0) {
+        return OnDisk::kMarkedTwice;
+    }
     return OnDisk::kEightBit;
+}
+
+std::string writtenBefore(const std::string& text, OnDisk disk) {
+    // An editor that sent the file's own mark in the text would have sent
+    // both: one mark in the text is the second, and so is the stray one.
+    if (disk != OnDisk::kMarkedTwice || byteOrderMarkAt(text, 0) != ByteOrderMark::kUtf8 ||
+        byteOrderMarkAt(text, 3) == ByteOrderMark::kUtf8) {
+        return "";
+    }
+    return "\xef\xbb\xbf";
 }
 
 // Where the declaration names its encoding: the name inside its quotes.

@@ -25,6 +25,12 @@ Saved savedAs(const std::string& encoding, const std::string& text, OnDisk disk,
 // How the file a file: URI names is stored now.
 OnDisk storedAs(const std::string& uri);
 
+// The bytes an editor writes before text when it saves it to a file stored
+// as disk: the byte-order mark it took off as the file's own, where the
+// mark left at the start of text then makes two; else none, as a second
+// mark changes nothing else that the library reads.
+std::string writtenBefore(const std::string& text, OnDisk disk);
+
 // text's bytes as saved (kLatin1 or kUtf16).
 std::string encodedAs(Saved saved, const std::string& text);
 

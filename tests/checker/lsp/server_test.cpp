@@ -405,10 +405,10 @@ TEST(LanguageServer, LevelsComeFromTheCommandLineAndTheClientsWords) {
     }
 }
 
-// text with the edits of a workspace edit made, in the UTF-16 units of its
-// ASCII text.
-std::string edited(std::string text, const Json::Value& edit) {
-    const Json::Value& edits = edit["changes"][kUri];
+// text with the edits of a workspace edit of uri made, in the UTF-16 units
+// of its ASCII text (or in bytes, for a client that takes UTF-8).
+std::string edited(std::string text, const Json::Value& edit, const std::string& uri = kUri) {
+    const Json::Value& edits = edit["changes"][uri];
     std::vector<std::pair<size_t, Json::Value>> sorted;
     auto offsetOf = [&text](const Json::Value& position) {
         size_t at = 0;
@@ -772,7 +772,8 @@ TEST(LanguageServer, RenameAndHighlightReachEveryPlaceThatNamesAPackage) {
 // The bytes an editor writes are those it read: a file stored as UTF-16
 // that declares UTF-8, as a Windows editor saves it, loads nothing on a
 // device, and the editor says what the command line says; so for a UTF-8
-// file that declares UTF-16.
+// file that declares UTF-16, and for one that starts with two byte-order
+// marks, of which Neovim and Emacs take the first off and write it back.
 TEST(LanguageServer, TheFileAsStoredDecidesTheBytesNotTheDeclaration) {
     const std::string body =
             "<a>\n<Package name=\"p\" supportedPreviewSizes=\"\" supportedVideoSizes=\"\" "
@@ -784,18 +785,30 @@ TEST(LanguageServer, TheFileAsStoredDecidesTheBytesNotTheDeclaration) {
     };
     const std::string saysUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
     const std::string saysUtf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + body;
+    const std::string mark = "\xef\xbb\xbf";
+    const char* const kWrongDeclaration = "encoding specified in XML declaration is incorrect";
+    const char* const kStrayMark = "not well-formed (invalid token)";
     vesk_test::TempDir dir;
     struct Case {
         const char* what;
         std::string text;    // as the editor decoded it
         std::string stored;  // the file's bytes; none: no file
         bool faulted;
+        int character;     // of the fault, on line 0
+        const char* says;  // in its message
     } const kCases[] = {
-            {"UTF-16 bytes that declare UTF-8", saysUtf8, utf16(saysUtf8), true},
-            {"UTF-8 bytes that declare UTF-16", saysUtf16, saysUtf16, true},
-            {"UTF-16 bytes that declare UTF-16", saysUtf16, utf16(saysUtf16), false},
-            {"UTF-8 bytes that declare UTF-8", saysUtf8, saysUtf8, false},
-            {"no file: the declaration decides", saysUtf16, "", false},
+            {"UTF-16 bytes that declare UTF-8", saysUtf8, utf16(saysUtf8), true, 30,
+             kWrongDeclaration},
+            {"UTF-8 bytes that declare UTF-16", saysUtf16, saysUtf16, true, 30, kWrongDeclaration},
+            {"UTF-16 bytes that declare UTF-16", saysUtf16, utf16(saysUtf16), false, 0, ""},
+            {"UTF-8 bytes that declare UTF-8", saysUtf8, saysUtf8, false, 0, ""},
+            {"no file: the declaration decides", saysUtf16, "", false, 0, ""},
+            {"two marks, the first taken off", mark + saysUtf8, mark + mark + saysUtf8, true, 0,
+             kStrayMark},
+            {"two marks, both sent", mark + mark + saysUtf8, mark + mark + saysUtf8, true, 1,
+             kStrayMark},
+            {"one mark, taken off", saysUtf8, mark + saysUtf8, false, 0, ""},
+            {"one mark, sent", mark + saysUtf8, mark + saysUtf8, false, 0, ""},
     };
     int n = 0;
     for (const Case& c : kCases) {
@@ -825,12 +838,55 @@ TEST(LanguageServer, TheFileAsStoredDecidesTheBytesNotTheDeclaration) {
         ASSERT_GE(diagnostics.size(), 1u);
         EXPECT_EQ(diagnostics[0]["severity"], 1);
         EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 0);
-        EXPECT_EQ(diagnostics[0]["range"]["start"]["character"], 30);
-        EXPECT_NE(diagnostics[0]["message"].asString().find(
-                          "encoding specified in XML declaration is incorrect"),
-                  std::string::npos)
+        EXPECT_EQ(diagnostics[0]["range"]["start"]["character"], c.character);
+        EXPECT_NE(diagnostics[0]["message"].asString().find(c.says), std::string::npos)
                 << diagnostics;
     }
+}
+
+// A file that starts with two byte-order marks loads nothing; Neovim and
+// Emacs take the first off as the file's own, show the second at the start
+// of the buffer and write both back. The quick fix and fixAll delete the
+// one the buffer shows, so that what the editor then saves is what --fix
+// writes.
+TEST(LanguageServer, ADoubledByteOrderMarkIsMendedAsFixMendsIt) {
+    const std::string mark = "\xef\xbb\xbf";
+    const std::string body =
+            "<?xml version=\"1.0\"?>\n<a>\n<Package name=\"p\" supportedPreviewSizes=\"1x1, 2x2\" "
+            "supportedVideoSizes=\"\" supportedPictureSizes=\"\" fpsRange=\"\"/>\n</a>\n";
+    vesk_test::TempDir dir;
+    const std::string path = dir.write("marked twice.xml", mark + mark + body);
+    const std::string uri = "file://" + dir.path() + "/marked%20twice.xml";
+    const std::string document = "{\"textDocument\":{\"uri\":" + jsonString(uri);
+    Session session = serve({
+            initialize(1, "{\"general\":{\"positionEncodings\":[\"utf-8\"]}}"),
+            notification("textDocument/didOpen", document +
+                                                         ",\"languageId\":\"xml\",\"version\":1,"
+                                                         "\"text\":" +
+                                                         jsonString(mark + body) + "}}"),
+            request(2, "textDocument/codeAction",
+                    document + "},\"range\":" + range(0, 0, 0, 0) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":[\"quickfix\"]}}"),
+            request(3, "textDocument/codeAction",
+                    document + "},\"range\":" + range(0, 0, 0, 0) +
+                            ",\"context\":{\"diagnostics\":[],\"only\":[\"source.fixAll\"]}}"),
+    });
+    const Json::Value diagnostics = session.diagnostics();
+    ASSERT_GE(diagnostics.size(), 1u) << diagnostics;
+    EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 0);
+    EXPECT_EQ(diagnostics[0]["range"]["start"]["character"], 0);
+    EXPECT_EQ(diagnostics[0]["range"]["end"]["character"], 3);
+
+    const Json::Value quickfixes = session.response(2)["result"];
+    ASSERT_EQ(quickfixes.size(), 1u) << quickfixes;
+    EXPECT_TRUE(quickfixes[0]["isPreferred"].asBool());
+    EXPECT_EQ(mark + edited(mark + body, quickfixes[0]["edit"], uri), mark + body);
+
+    vesk_test::ProgramRun fixed = vesk_test::runProgram(VESK_CHECKER_PATH, {"-q", "--fix", path});
+    EXPECT_EQ(fixed.status, 0) << fixed.err;
+    const Json::Value fixAll = session.response(3)["result"];
+    ASSERT_EQ(fixAll.size(), 1u) << fixAll;
+    EXPECT_EQ(mark + edited(mark + body, fixAll[0]["edit"], uri), fileText(path));
 }
 
 TEST(LanguageServer, TheBufferIsCheckedAsTheBytesItWouldBeSavedAs) {
