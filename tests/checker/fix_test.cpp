@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -507,13 +508,32 @@ TEST(Fix, LeavesAloneWhatItCannotRewriteWhole) {
     const std::string latin1 =
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- cam\xe9ra -->\n" + body;
     const std::string encoded = dir.write("latin1.xml", latin1);
-    ToolRun run = check({"--fix", encoded});
-    EXPECT_EQ(slurp(encoded), latin1);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("vesk-camprofiles-check: " + encoded +
-                           " is not UTF-8 or ASCII text; it is left as it is\n"),
-              std::string::npos)
-            << run.err;
+    // Standard input comes out as it went in, and a diff is empty: each
+    // says why, as --fix on the file does (whose standard output is its
+    // summary, not the file).
+    const struct {
+        std::vector<std::string> args;
+        std::string name;
+        std::optional<std::string> out;
+    } kLeftAlone[] = {
+            {{"--fix", encoded}, encoded, std::nullopt},
+            {{"--fix", "-"}, "<stdin>", latin1},
+            {{"--fix-diff", encoded}, encoded, ""},
+    };
+    ToolRun run;
+    for (const auto& row : kLeftAlone) {
+        SCOPED_TRACE(::testing::PrintToString(row.args));
+        run = check(row.args, row.name == "<stdin>" ? encoded : "");
+        EXPECT_EQ(slurp(encoded), latin1);
+        EXPECT_EQ(run.status, 1);
+        if (row.out.has_value()) {
+            EXPECT_EQ(run.out, *row.out);
+        }
+        EXPECT_NE(run.err.find("vesk-camprofiles-check: " + row.name +
+                               " is not UTF-8 or ASCII text; it is left as it is\n"),
+                  std::string::npos)
+                << run.err;
+    }
 
     const std::string target = dir.write("target.xml", body);
     const std::string link = dir.path() + "/link.xml";

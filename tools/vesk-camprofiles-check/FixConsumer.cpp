@@ -92,10 +92,13 @@ public:
         const FixOutcome& fix = checked.fix();
         const std::string& given = fix.given;
         const std::string& fixed = fix.fixed;
-        if (mOptions.fixDiff) {
-            printAnswer(unifiedDiff(diffName(file), given, fix.edits));
-        } else if (!fix.fixable) {
+        if (!fix.fixable) {
             printProblem(escapedName(file) + " is not UTF-8 or ASCII text; it is left as it is");
+            // Standard output stands for the file: a pipe that writes it
+            // somewhere must get it whole, as it was, not nothing.
+            if (file == "-" && !mOptions.fixDiff) printAnswer(given);
+        } else if (mOptions.fixDiff) {
+            printAnswer(unifiedDiff(diffName(file), given, fix.edits));
         } else if (file == "-") {
             printAnswer(fixed);
         } else if (fixed != given) {
