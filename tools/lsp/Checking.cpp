@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "ProfileFormat.h"
 #include "SavedBytes.h"
 #include "check/Check.h"
 #include "check/Levels.h"
@@ -27,6 +28,8 @@
 
 namespace vesk {
 namespace lsp {
+
+namespace format = android::profile_format;
 
 namespace {
 
@@ -349,6 +352,20 @@ android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text, OnD
         edits.push_back({{fixit.begin, fixit.end}, fixit.text});
     }
     return edits;
+}
+
+std::string whyNoPackageName(const std::string& name) {
+    if (name.empty()) return "a package name is not empty";
+    if (name.size() > format::kStoredNameBytes) {
+        return "a package name is at most " + std::to_string(format::kStoredNameBytes) +
+               " bytes, as a record keeps it";
+    }
+    for (uint32_t point : codePoints(name)) {
+        if (isPackageNameCharacter(point)) continue;
+        return "a package name holds only ASCII letters, digits, '_' and '.', not " +
+               codePointName(point);
+    }
+    return "";
 }
 
 std::string escapedText(const std::string& text) {

@@ -183,6 +183,10 @@ android::base::Result<void> checkBuffer(const std::string& text, const BufferLin
 android::base::Result<std::vector<TextEdit>> fixAll(const std::string& text, OnDisk disk,
                                                     const CheckSettings& settings);
 
+// Why name can be no package's name (the checker's error that a file
+// naming a package so would get), or "" where it can.
+std::string whyNoPackageName(const std::string& name);
+
 // text made safe to show on one line: controls, backslashes and characters
 // that show as nothing escaped, as the checker's messages escape them.
 std::string escapedText(const std::string& text);

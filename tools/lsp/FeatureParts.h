@@ -98,8 +98,8 @@ inline bool isPairingName(const std::string& name) {
            name == format::kEvictedPackageAttributes[format::kStillName];
 }
 
-// The Package that a place names: its own name, or a pairing's name that a
-// lookup finds it by. found says which attribute was under the caret.
+// The Package that a place names: a Package's name, or a pairing's name
+// that a lookup finds it by. found says which attribute was under the caret.
 inline const ProfileElement* packageAt(const CheckedBuffer& checked, size_t offset,
                                        bool* fromPairing) {
     for (const ProfileElement& element : checked.elements) {
@@ -107,8 +107,10 @@ inline const ProfileElement* packageAt(const CheckedBuffer& checked, size_t offs
         for (const ProfileAttribute& attribute : element.attributes) {
             if (!within(offset, attribute.valueSpan)) continue;
             if (element.kind == ProfileKind::kPackage && &attribute == keyOf(element)) {
+                // A later Package of the same name, or a rejected one, is
+                // one more place that names the package a lookup finds.
                 *fromPairing = false;
-                return packageNamed(checked, attribute.value) == &element ? &element : nullptr;
+                return packageNamed(checked, attribute.value);
             }
             if (element.kind == ProfileKind::kEvictedPackage && isPairingName(attribute.name)) {
                 *fromPairing = true;

@@ -60,10 +60,11 @@ Json::Value highlightsAt(const Document& document, size_t offset);
 // The package name at offset that a rename renames: its range and text, or
 // null.
 Json::Value renameTargetAt(const Document& document, size_t offset);
-// The edit that renames it in its Package and every pairing that names it;
-// null where there is none, and false where newName cannot be one.
-bool renameAt(const Document& document, size_t offset, const std::string& newName,
-              Json::Value* edit);
+// The edit that renames it in every Package and pairing that names it;
+// null where there is none. Why newName can be no package's name, where it
+// cannot, and no edit; else "".
+std::string renameAt(const Document& document, size_t offset, const std::string& newName,
+                     Json::Value* edit);
 Json::Value symbolsOf(const Document& document, const ClientFeatures& client);
 
 }  // namespace lsp

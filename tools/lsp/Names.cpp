@@ -22,6 +22,10 @@ enum : int { kHighlightRead = 2, kHighlightWrite = 3 };
 struct Named {
     const ProfileElement* package = nullptr;  // null: nothing to follow
     bool fromPairing = false;
+    // Every Package's name that is it, the package's own first: a later
+    // one of the same name, or a rejected one, is renamed with it, so that
+    // a rename changes what no lookup of the old name answered.
+    std::vector<Span> packages;
     std::vector<Span> pairings;  // the pairings' values that name it
 };
 
@@ -31,8 +35,15 @@ Named namedAt(const Document& document, size_t offset) {
     named.package = packageAt(*document.checked, offset, &named.fromPairing);
     if (named.package == nullptr) return named;
     const std::string& name = keyOf(*named.package)->value;
+    named.packages.push_back(keySpan(*named.package));
     for (const ProfileElement& element : document.checked->elements) {
-        if (element.kind != ProfileKind::kEvictedPackage) continue;
+        if (element.kind == ProfileKind::kPackage) {
+            const ProfileAttribute* key = keyOf(element);
+            if (&element != named.package && key != nullptr && key->value == name) {
+                named.packages.push_back(keySpan(element));
+            }
+            continue;
+        }
         for (const ProfileAttribute& attribute : element.attributes) {
             if (isPairingName(attribute.name) && attribute.value == name) {
                 named.pairings.push_back(attribute.valueSpan);
@@ -40,16 +51,6 @@ Named namedAt(const Document& document, size_t offset) {
         }
     }
     return named;
-}
-
-// Text a value between double quotes may hold as it stands: the file's
-// markup stays as it was.
-bool isValueText(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c == '"' || c == '<' || c == '&' || static_cast<unsigned char>(c) < 0x20) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -64,7 +65,9 @@ Json::Value referencesAt(const Document& document, size_t offset, bool includeDe
     Json::Value locations(Json::arrayValue);
     const Named named = namedAt(document, offset);
     if (named.package == nullptr) return locations;
-    if (includeDeclaration) locations.append(locationOf(document, keySpan(*named.package)));
+    if (includeDeclaration) {
+        for (const Span& span : named.packages) locations.append(locationOf(document, span));
+    }
     for (const Span& span : named.pairings) locations.append(locationOf(document, span));
     return locations;
 }
@@ -79,7 +82,7 @@ Json::Value highlightsAt(const Document& document, size_t offset) {
         highlight["kind"] = kind;
         highlights.append(highlight);
     };
-    add(keySpan(*named.package), kHighlightWrite);
+    for (const Span& span : named.packages) add(span, kHighlightWrite);
     for (const Span& span : named.pairings) add(span, kHighlightRead);
     return highlights;
 }
@@ -95,22 +98,30 @@ Json::Value renameTargetAt(const Document& document, size_t offset) {
             return target;
         }
     }
-    Json::Value target(Json::objectValue);
-    target["range"] = rangeOf(*document.map, keySpan(*named.package));
-    target["placeholder"] = keyOf(*named.package)->value;
-    return target;
+    for (const Span& span : named.packages) {
+        if (within(offset, span)) {
+            Json::Value target(Json::objectValue);
+            target["range"] = rangeOf(*document.map, span);
+            target["placeholder"] = keyOf(*named.package)->value;
+            return target;
+        }
+    }
+    return Json::Value();
 }
 
-bool renameAt(const Document& document, size_t offset, const std::string& newName,
-              Json::Value* edit) {
+std::string renameAt(const Document& document, size_t offset, const std::string& newName,
+                     Json::Value* edit) {
     *edit = Json::Value();
     const Named named = namedAt(document, offset);
-    if (named.package == nullptr) return true;
-    if (!isValueText(newName)) return false;
-    std::vector<TextEdit> edits = {{keySpan(*named.package), newName}};
+    if (named.package == nullptr) return "";
+    // A name the checker would call an error is refused, not written.
+    std::string why = whyNoPackageName(newName);
+    if (!why.empty()) return why;
+    std::vector<TextEdit> edits;
+    for (const Span& span : named.packages) edits.push_back({span, newName});
     for (const Span& span : named.pairings) edits.push_back({span, newName});
     *edit = workspaceEdit(document, edits);
-    return true;
+    return "";
 }
 
 }  // namespace lsp

@@ -111,10 +111,9 @@ void rename(State& state, const Request& request) {
     Document* document = locate(state, request, &params, &offset);
     if (document == nullptr) return;
     Json::Value edit;
-    if (!renameAt(*document, offset, params.newName, &edit)) {
-        state.fail(id, kInvalidParams,
-                   "a package name is not empty and holds no '\"', '<', '&' or control "
-                   "character");
+    const std::string refused = renameAt(*document, offset, params.newName, &edit);
+    if (!refused.empty()) {
+        state.fail(id, kInvalidParams, refused);
         return;
     }
     state.reply(id, edit);

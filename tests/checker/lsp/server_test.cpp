@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Framing.h"
+#include "ProfileFormat.h"
 #include "Server.h"
 #include "support/Run.h"
 #include "support/TempDir.h"
@@ -767,6 +768,66 @@ TEST(LanguageServer, RenameAndHighlightReachEveryPlaceThatNamesAPackage) {
         EXPECT_EQ(diagnostic["codeDescription"]["href"], "file:///usr/share/doc/vesk/README.md");
     }
     EXPECT_FALSE(session.diagnostics()[0].isMember("codeDescription"));
+}
+
+// A name is one symbol however many Packages hold it: renamed from any
+// place, a later Package of the same name (which no lookup answers from)
+// goes with it, so that it does not come to answer for the old name. A new
+// name the checker would call an error is refused with its reason.
+TEST(LanguageServer, ARenameTakesEveryPackageOfTheNameAndNoNameNoPackageHas) {
+    const std::string attributes =
+            " supportedPreviewSizes=\"\" supportedVideoSizes=\"\" supportedPictureSizes=\"\" "
+            "fpsRange=\"5,30\"/>\n";
+    const std::string text = "<CamProfiles>\n<Package name=\"com.a\"" + attributes +
+                             "<Package name=\"com.a\"" + attributes +
+                             "<EvictedPackage comingname=\"com.a\" stillname=\"com.b\"/>\n"
+                             "<Package name=\"com.b\"" +
+                             attributes + "</CamProfiles>\n";
+    auto renameTo = [](int line, int character, const std::string& name) {
+        return "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+               "\"},\"position\":{\"line\":" + std::to_string(line) +
+               ",\"character\":" + std::to_string(character) + "},\"newName\":" + jsonString(name) +
+               "}";
+    };
+    const std::string longest(android::profile_format::kStoredNameBytes, 'a');
+    const struct {
+        std::string name;
+        const char* refusal;  // null: renamed
+    } kCases[] = {
+            {"com.c", nullptr},        {longest, nullptr},
+            {"", "not empty"},         {longest + "a", "at most 127 bytes"},
+            {"com.x y", "not U+0020"}, {"caf\xc3\xa9", "not U+00E9"},
+            {"com.a&b", "not U+0026"}, {"a\"b", "not U+0022"},
+    };
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.name);
+        Session session = serve({initialize(), didOpen(text),
+                                 request(2, "textDocument/rename", renameTo(2, 16, row.name)),
+                                 request(3, "textDocument/references",
+                                         "{\"textDocument\":{\"uri\":\"" + std::string(kUri) +
+                                                 "\"},\"position\":{\"line\":3,\"character\":"
+                                                 "30},\"context\":{\"includeDeclaration\":true}}"),
+                                 request(4, "textDocument/prepareRename", at(2, 16))});
+        const Json::Value renamed = session.response(2);
+        if (row.refusal != nullptr) {
+            EXPECT_EQ(errorOf(renamed), -32602);
+            EXPECT_NE(renamed["error"]["message"].asString().find(row.refusal), std::string::npos)
+                    << renamed;
+            continue;
+        }
+        std::string expected = text;
+        for (size_t at = expected.find("com.a"); at != std::string::npos;
+             at = expected.find("com.a", at + row.name.size())) {
+            expected.replace(at, 5, row.name);
+        }
+        EXPECT_EQ(edited(text, renamed["result"]), expected);
+        // Both Packages and the pairing, from the pairing's name.
+        EXPECT_EQ(session.response(3)["result"].size(), 3u) << session.response(3);
+        // The later Package's own name is what a rename there renames.
+        const Json::Value prepared = session.response(4)["result"];
+        EXPECT_EQ(prepared["range"]["start"]["line"], 2);
+        EXPECT_EQ(prepared["placeholder"], "com.a");
+    }
 }
 
 // The bytes an editor writes are those it read: a file stored as UTF-16
