@@ -105,6 +105,17 @@ std::vector<FixCase> fixCases() {
              file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
                   " fpsRange=\"\"/>\n"),
              0},
+            // Before a comma and at either end, as after one; a blank inside a
+            // size is no plain slip, and its list gets no fix.
+            {"blanks_around_sizes",
+             file("<Package name=\"a\" supportedPreviewSizes=\" 1x1 , 2x2\t,3x3 \"" + sizes +
+                  " fpsRange=\"\"/>\n<Package name=\"b\" supportedPreviewSizes=\"1x1,2 x2\"" +
+                  sizes + " fpsRange=\"\"/>\n"),
+             {"{2:42-2:58}:\"1x1,2x2,3x3\""},
+             file("<Package name=\"a\" supportedPreviewSizes=\"1x1,2x2,3x3\"" + sizes +
+                  " fpsRange=\"\"/>\n<Package name=\"b\" supportedPreviewSizes=\"1x1,2 x2\"" +
+                  sizes + " fpsRange=\"\"/>\n"),
+             0},
             // A no-break space or a zero-width one pasted after a comma.
             {"pasted_spaces_after_commas",
              file("<Package name=\"a\" supportedPreviewSizes=\"1x1,\xc2\xa0"

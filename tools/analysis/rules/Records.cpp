@@ -166,8 +166,9 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
     if (sizes.value.empty() || isSizeList(sizes.value)) return;
     Diagnostic warning = diagnosticAt<DiagId::size_list>(
             sizes.at, sizes.hasOffsets() ? sizes.name.size() : 0, sizes.name, sizes.value);
-    // Blanks after the commas are all that is wrong: they go, and so does a
+    // Blanks around the sizes are all that is wrong: they go, and so does a
     // pasted character that shows as one (a no-break space) or as nothing.
+    // A blank inside a size ("1280 x720") is no plain slip.
     std::string typed, compact;
     if (typedValue(scan, sizes, &typed)) {
         // "1280×720": the sign is named, and the 'x' it looks like is meant.
@@ -178,19 +179,35 @@ void checkSizeList(const ProfileScan& scan, const ScannedAttribute& sizes,
             typed = withAsciiLookalikesReplaced(typed);
             warning.notes.push_back(std::move(lookalike));
         }
+        std::string size;   // the size being read, up to its comma
+        size_t blanks = 0;  // the bytes of blanks at its end
+        auto endSize = [&]() {
+            compact.append(size, 0, size.size() - blanks);
+            size.clear();
+            blanks = 0;
+        };
         for (size_t i = 0; i < typed.size();) {
             uint32_t c = 0;
             const size_t length = decodeUtf8(typed, i, typed.size(), &c);
-            const bool afterComma = !compact.empty() && compact.back() == ',';
             const Appearance looks = appearanceOf(c);
-            if (c == 'X') {
-                compact += 'x';  // "1920X1080": the letter meant, in the case read
-            } else if (!afterComma || (c != ' ' && c != '\t' && looks != Appearance::kSpaceLike &&
-                                       looks != Appearance::kInvisible)) {
-                compact.append(typed, i, length);
+            const bool blank = c == ' ' || c == '\t' || looks == Appearance::kSpaceLike ||
+                               looks == Appearance::kInvisible;
+            if (c == ',') {
+                endSize();
+                compact += ',';
+            } else if (blank) {
+                if (!size.empty()) {
+                    size.append(typed, i, length);
+                    blanks += length;
+                }
+            } else {
+                size += c == 'X' ? std::string(1, 'x')  // "1920X1080": the letter meant
+                                 : typed.substr(i, length);
+                blanks = 0;
             }
             i += length;
         }
+        endSize();
         if (isSizeList(compact)) {
             Fix fix = Fix::safe({FixIt::replacement(sizes.valueBegin, sizes.valueEnd, compact)});
             warning.fixes.push_back(looksLike ? std::move(fix).shownWithNote(0) : std::move(fix));
