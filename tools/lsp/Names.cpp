@@ -90,21 +90,14 @@ Json::Value highlightsAt(const Document& document, size_t offset) {
 Json::Value renameTargetAt(const Document& document, size_t offset) {
     const Named named = namedAt(document, offset);
     if (named.package == nullptr) return Json::Value();
-    for (const Span& span : named.pairings) {
-        if (within(offset, span)) {
-            Json::Value target(Json::objectValue);
-            target["range"] = rangeOf(*document.map, span);
-            target["placeholder"] = keyOf(*named.package)->value;
-            return target;
-        }
-    }
-    for (const Span& span : named.packages) {
-        if (within(offset, span)) {
-            Json::Value target(Json::objectValue);
-            target["range"] = rangeOf(*document.map, span);
-            target["placeholder"] = keyOf(*named.package)->value;
-            return target;
-        }
+    std::vector<Span> places = named.pairings;
+    places.insert(places.end(), named.packages.begin(), named.packages.end());
+    for (const Span& span : places) {
+        if (!within(offset, span)) continue;
+        Json::Value target(Json::objectValue);
+        target["range"] = rangeOf(*document.map, span);
+        target["placeholder"] = keyOf(*named.package)->value;
+        return target;
     }
     return Json::Value();
 }
