@@ -87,6 +87,20 @@ def expand(command, tree, sha, files):
     return words
 
 
+def expect_hooks(run, hooks, what, must_pass, profile):
+    """The line that says a run of hooks did what it must: pass, or fail
+    with the checker's error in profile."""
+    status, output = run
+    if must_pass and status != 0:
+        raise Failed(f"{hooks} failed {what}:\n{output}")
+    if not must_pass:
+        if status == 0:
+            raise Failed(f"{hooks} passed {what}:\n{output}")
+        if not re.search(rf"^{re.escape(profile)}:\d+:\d+: error: rejected Package", output, re.M):
+            raise Failed(f"{hooks} failed {what} without the checker's error:\n{output}")
+    return f"ok   {'passes' if must_pass else 'fails'} {what}"
+
+
 def run_hooks(config, project, tree, sha, files):
     """(status, output) of every hook script, worst first."""
     worst, output = 0, ""
@@ -167,16 +181,9 @@ def check_device_project(tree, project):
         sha, files = commit(device, message, edit)
         if files != changes:
             raise Failed(f"the commit \"{message}\" changes {files}, not {changes}")
-        status, output = run_hooks(config, device, tree, sha, files)
         what = f"in the device's project, the commit changing {' '.join(files)}"
-        if must_pass and status != 0:
-            raise Failed(f"the device's hook fails {what}:\n{output}")
-        if not must_pass:
-            if status == 0:
-                raise Failed(f"the device's hook passes {what}:\n{output}")
-            if not re.search(rf"^{re.escape(DEVICE_FILE)}:\d+:\d+: error: rejected Package", output, re.M):
-                raise Failed(f"the device's hook fails {what} without the checker's error:\n{output}")
-        said.append(f"ok   {'passes' if must_pass else 'fails'} {what}")
+        said.append(expect_hooks(run_hooks(config, device, tree, sha, files), "the device's hook",
+                                 what, must_pass, DEVICE_FILE))
     return said
 
 
@@ -216,16 +223,9 @@ def main():
                     f'exec {shlex.quote(str(kept / "tools/vesk-camprofiles-check"))} "$@"\n')
                 (platform_bin / "vesk-camprofiles-check").chmod(0o755)
             for (sha, files), must_pass in ((good, True), (bad, False)):
-                status, output = run_hooks(config, project, tree, sha, files)
                 what = f"with {checker}, the commit changing {' '.join(files)}"
-                if must_pass and status != 0:
-                    raise Failed(f"the hooks fail {what}:\n{output}")
-                if not must_pass:
-                    if status == 0:
-                        raise Failed(f"the hooks pass {what}:\n{output}")
-                    if not re.search(rf"^{re.escape(SHIPPED)}:\d+:\d+: error: rejected Package", output, re.M):
-                        raise Failed(f"the hooks fail {what} without the checker's error:\n{output}")
-                said.append(f"ok   {'passes' if must_pass else 'fails'} {what}")
+                said.append(expect_hooks(run_hooks(config, project, tree, sha, files), "the hooks",
+                                         what, must_pass, SHIPPED))
             if checker != "the project's own build":
                 log = WORK / "platform-checker.log"
                 if not log.exists() or SHIPPED not in log.read_text():
