@@ -104,7 +104,10 @@ def expect_hooks(run, hooks, what, must_pass, profile):
 def run_hooks(config, project, tree, sha, files):
     """(status, output) of every hook script, worst first."""
     worst, output = 0, ""
-    env = {k: v for k, v in os.environ.items() if k not in ("ANDROID_HOST_OUT", "OUT_DIR")}
+    # As an integrator's shell has it: no platform build's output, and
+    # Python writing bytecode where it may.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("ANDROID_HOST_OUT", "OUT_DIR", "PYTHONDONTWRITEBYTECODE")}
     for name, command in config.items("Hook Scripts"):
         result = subprocess.run(expand(command, tree, sha, files), cwd=project, env=env,
                                 capture_output=True, text=True)
@@ -233,6 +236,14 @@ def main():
                 if (project / "out/preupload").exists():
                     raise Failed("the hooks built the project's own checker beside the platform build's")
         said += check_device_project(tree, project)
+        # The hooks run in a device tree's checkout, where anything they
+        # leave shows in every status of it. (The device project's case
+        # edits Android.bp itself.)
+        left = "".join(line + "\n" for line in git(project, "status", "--porcelain").splitlines()
+                       if line.startswith("??"))
+        if left:
+            raise Failed(f"the hooks leave files in the project's checkout:\n{left}")
+        said.append("ok   the hooks leave nothing in the project's checkout")
     except Failed as failure:
         print("\n".join(said + [f"FAIL {failure}"]))
         print("test-preupload: error: PREUPLOAD.cfg's hooks do not do what an upload needs", file=sys.stderr)
