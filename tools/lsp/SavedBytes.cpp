@@ -148,16 +148,19 @@ OnDisk storedAs(const std::string& uri) {
     if (fd.get() < 0 || fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return OnDisk::kUnknown;
     }
-    char bytes[6] = {};
-    const ssize_t got = TEMP_FAILURE_RETRY(read(fd.get(), bytes, sizeof bytes));
+    // Enough for two UTF-8 byte-order marks.
+    char buffer[6] = {};
+    const ssize_t got = TEMP_FAILURE_RETRY(read(fd.get(), buffer, sizeof buffer));
     if (got < 2) return OnDisk::kEightBit;
-    const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const std::string head(buffer, static_cast<size_t>(got));
+    const ByteOrderMark mark = byteOrderMarkAt(head, 0);
     // A byte-order mark, or '<' as UTF-16 in either order.
-    if ((byte(0) == 0xff && byte(1) == 0xfe) || (byte(0) == 0xfe && byte(1) == 0xff) ||
-        (byte(0) == '<' && byte(1) == 0) || (byte(0) == 0 && byte(1) == '<')) {
+    if (mark == ByteOrderMark::kUtf16LittleEndian || mark == ByteOrderMark::kUtf16BigEndian ||
+        head.compare(0, 2, std::string("<\0", 2)) == 0 ||
+        head.compare(0, 2, std::string("\0<", 2)) == 0) {
         return OnDisk::kUtf16;
     }
-    if (got == sizeof bytes && memcmp(bytes, "\xef\xbb\xbf\xef\xbb\xbf", sizeof bytes) == 0) {
+    if (mark == ByteOrderMark::kUtf8 && byteOrderMarkAt(head, 3) == ByteOrderMark::kUtf8) {
         return OnDisk::kMarkedTwice;
     }
     return OnDisk::kEightBit;
@@ -175,7 +178,7 @@ std::string writtenBefore(const std::string& text, OnDisk disk) {
 
 // Where the declaration names its encoding: the name inside its quotes.
 Span declaredEncodingSpan(const std::string& text) {
-    size_t start = text.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    size_t start = byteOrderMarkAt(text, 0) == ByteOrderMark::kUtf8 ? 3 : 0;
     if (text.compare(start, 5, "<?xml") != 0) return {start, start};
     size_t close = text.find("?>", start);
     size_t name = text.find("encoding", start);
